@@ -1,0 +1,92 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+#include <map>
+
+#include "canvas.h"
+
+namespace pondrel {
+
+// The main window's client area: a retained 640 x 350 logical canvas.
+// Every drawing call paints at once into an image at device resolution;
+// paintEvent only copies that image. Panel controls are children of this
+// widget, placed in canvas units and re-laid out on every resize.
+class CanvasWidget : public QWidget, public Canvas {
+    Q_OBJECT
+public:
+    explicit CanvasWidget(QWidget* parent = nullptr);
+
+    // Canvas
+    void Line(double x1, double y1, double x2, double y2, Rgb colour) override;
+    void LineTo(double x2, double y2, Rgb colour) override;
+    void Box(double x1, double y1, double x2, double y2, Rgb colour) override;
+    void FillBox(double x1, double y1, double x2, double y2, Rgb colour) override;
+    void PSet(double x, double y, Rgb colour) override;
+    void Circle(double x, double y, double radius, Rgb colour) override;
+    void SetCurrent(double x, double y) override;
+    double CurrentX() const override { return curX_; }
+    double CurrentY() const override { return curY_; }
+    void Print(const std::string& text, Rgb colour) override;
+    double TextWidth(const std::string& text) override;
+    double TextHeight(const std::string& text) override;
+    void SetBold(bool bold) override;
+    void SetFontScale(double scale) override;
+    Rgb BackColor() const override { return back_; }
+    void SetBackColor(Rgb colour) override;
+    void Cls() override;
+    void SetDrawWidth(int pixels) override;
+    void SetDrawStyle(int style) override;
+    void SetHourglass(bool busy) override;
+
+    // Places a control at a rectangle in canvas units and keeps it there
+    // across resizes. Call again to move it.
+    void Place(QWidget* control, const QRectF& canvasRect);
+    // Gives a control the canvas font (value boxes, the weight text box).
+    void UseCanvasFont(QWidget* control);
+
+    // The canvas font at the current size (regular, scale 1).
+    QFont CanvasFont() const;
+
+    QPointF ToLogical(const QPointF& devicePoint) const;
+    QRectF ToDevice(const QRectF& canvasRect) const;
+
+    // Queues a paint request; several queued requests run as one.
+    void RequestPaint();
+
+    // The retained picture (for screenshots in tests).
+    const QImage& Image() const { return image_; }
+
+signals:
+    // A queued paint request is due: the window applies its repaint rule.
+    void paintRequested();
+    // The widget was resized and the image made anew: always redraw.
+    void resized();
+    void mousePressed(QPointF canvasPoint, Qt::MouseButton button);
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void Relayout();
+    QFont FontNow() const;
+    // (implementation details may grow)
+    QImage image_;
+    Rgb back_ = 0xFFFFFF;
+    double curX_ = 0, curY_ = 0;
+    int drawWidth_ = 1;
+    int drawStyle_ = 0;
+    bool bold_ = false;
+    double fontScale_ = 1.0;
+    bool paintQueued_ = false;
+    std::map<QWidget*, QRectF> placed_;
+    std::map<QWidget*, bool> canvasFont_;
+};
+
+}  // namespace pondrel

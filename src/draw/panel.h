@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+
+#include "app_state.h"
+#include "canvas_widget.h"
+#include "print_page.h"
+#include "user_dialogs.h"
+
+namespace pondrel {
+
+// What a panel may use of the main window. The window owns all of it.
+struct PanelContext {
+    AppState& state;
+    CanvasWidget& canvas;
+    UserDialogs& dialogs;
+    PrintTarget& printer;
+    // Clears the canvas, sets CurrentView -1, shows toolbar and menus.
+    // A panel hides its own controls first, then calls this.
+    std::function<void()> showMainDisplay;
+};
+
+// A view of the main window. Made once at start-up with its controls as
+// hidden children of the canvas widget (objectName = the control's name,
+// arrays as name_index, e.g. "nlabel_3", "plot_done_0").
+class Panel {
+public:
+    virtual ~Panel() = default;
+    // Runs after the router's common steps (CurrentView = code, toolbar and
+    // menus hidden). May return to the main display itself (no data).
+    virtual void Open(int code) = 0;
+    // The repaint rule for this view: draws the whole panel.
+    virtual void Paint() = 0;
+    // Mouse press on the canvas while this view is up (canvas units).
+    virtual void MousePress(double /*x*/, double /*y*/, Qt::MouseButton /*button*/) {}
+};
+
+}  // namespace pondrel

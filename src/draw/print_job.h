@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "print_page.h"
+#include "user_dialogs.h"
+
+namespace pondrel {
+
+// Asks "Make sure printer is on-line and ready." (title "Print", OK and
+// Cancel, exclamation icon). True for OK.
+bool PrinterReady(UserDialogs& dialogs);
+
+// The print job every printout follows: PrinterReady, hourglass, the pages
+// drawn by `pages`, then NewPage and EndDoc (no empty trailing page). A
+// printer or file failure ends the job with a message box naming it.
+// Returns true when the job was printed.
+bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas,
+                 const std::string& documentName,
+                 const std::function<void(PrintPage&)>& pages);
+
+// Prints prepared text lines from the current text line on.
+void PrintLines(PrintPage& page, const std::vector<std::string>& lines);
+
+}  // namespace pondrel

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+namespace pondrel {
+
+// Number shown with a picture format such as "###.0", "##0", "0000",
+// " #0.0" or "0.0 lb": 0 = digit always shown, # = digit shown when
+// significant, "." = decimal point, anything else copied. Rounded to the
+// picture's decimals, halves away from zero on the decimal value. A minus
+// sign stands directly before the first shown digit (or the point).
+std::string FormatPicture(double value, const std::string& picture);
+
+// Shortest plain decimal form with a leading blank when not negative and a
+// minus sign when negative; no leading zero before the point: 0.5 -> " .5".
+std::string NumText(double value);
+
+// NumText without its leading blank (for texts that must not start with it).
+std::string NumTextTrim(double value);
+
+// Nearest integer, halves to the even neighbour (150.5 -> 150, 151.5 -> 152).
+double RoundHalfEven(double value);
+
+// floor(0.5 + 100 x) / 100, used for axis labels.
+double Round2(double value);
+
+}  // namespace pondrel

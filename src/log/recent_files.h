@@ -1,0 +1,31 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "file_result.h"
+
+namespace pondrel {
+
+// The four most recently opened or saved weight files, most recent first.
+struct RecentFiles {
+    std::array<std::string, 4> RecentFile{};
+    int RecentCount = 0;
+};
+
+// Reads "weight.ini" text (four lines, a path each, quoted or not).
+RecentFiles LoadRecentFilesText(const std::string& text);
+// A missing or unreadable file gives an empty list.
+RecentFiles LoadRecentFiles(const std::string& path);
+
+// Puts a path at the top of the list. Paths keep their letter case and are
+// compared exactly (file names are case-sensitive here).
+void RFile_Update(RecentFiles& recent, const std::string& NewFile);
+
+// The settings text: four CRLF lines, each path in double quotes.
+std::string RecentFilesText(const RecentFiles& recent);
+FileResult SaveRecentFiles(const std::string& path, const RecentFiles& recent);
+
+// Menu caption of entry i: "&1 " followed by the path.
+std::string RecentCaption(const RecentFiles& recent, int i);
+
+}  // namespace pondrel
