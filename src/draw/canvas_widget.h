@@ -56,6 +56,10 @@ public:
     // Queues a paint request; several queued requests run as one.
     void RequestPaint();
 
+    // Tests: every drawing call is also sent to `tap` (a recording canvas),
+    // with the positions this canvas computed. nullptr stops it.
+    void SetTap(Canvas* tap) { tap_ = tap; }
+
     // The retained picture (for screenshots in tests).
     const QImage& Image() const { return image_; }
 
@@ -78,6 +82,7 @@ private:
     QFont FontNow() const;
     // (implementation details may grow)
     QImage image_;
+    Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     double curX_ = 0, curY_ = 0;
     int drawWidth_ = 1;

@@ -9,6 +9,9 @@
 
 namespace pondrel {
 
+// The program's title line at the top of every printout.
+inline constexpr const char* kPrintTitle = "PONDREL WEIGHT GOAL PLANNER 1996";
+
 // Asks "Make sure printer is on-line and ready." (title "Print", OK and
 // Cancel, exclamation icon). True for OK.
 bool PrinterReady(UserDialogs& dialogs);
