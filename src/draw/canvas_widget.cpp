@@ -1,1 +1,326 @@
-// (to be written)
+#include "canvas_widget.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace pondrel {
+
+namespace {
+
+constexpr double kUnitsX = 640.0;
+constexpr double kUnitsY = 350.0;
+
+QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+Qt::PenStyle ToPenStyle(int style) {
+    switch (style) {
+        case 1: return Qt::DashLine;
+        case 2: return Qt::DotLine;
+        case 3: return Qt::DashDotLine;
+        default: return Qt::SolidLine;
+    }
+}
+
+}  // namespace
+
+CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName("canvas");
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+// One painter stays open on the image while drawing calls arrive and is
+// closed before the image is shown, so a plot of many segments costs one
+// begin/end instead of one per call.
+QPainter& CanvasWidget::Painter() {
+    if (!painter_) {
+        if (image_.isNull()) MakeImage();
+        painter_ = std::make_unique<QPainter>(&image_);
+        update();
+    }
+    return *painter_;
+}
+
+void CanvasWidget::EndPainting() {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+void CanvasWidget::MakeImage() {
+    EndPainting();
+    const qreal dpr = devicePixelRatioF();
+    const QSize logical = size().expandedTo(QSize(1, 1));
+    image_ = QImage((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(dpr);
+    image_.fill(ToQColor(back_));
+}
+
+double CanvasWidget::Sx(double x) const { return x * width() / kUnitsX; }
+double CanvasWidget::Sy(double y) const { return y * height() / kUnitsY; }
+
+QPen CanvasWidget::MakePen(Rgb colour) const {
+    // Thin lines would vanish next to text that grows with the window, so the
+    // pen grows a little on large windows.
+    const double scale = std::max(1.0, std::floor(width() / 800.0));
+    QPen pen(ToQColor(colour));
+    pen.setWidthF(drawWidth_ * scale);
+    pen.setStyle(drawWidth_ > 1 ? Qt::SolidLine : ToPenStyle(drawStyle_));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void CanvasWidget::Line(double x1, double y1, double x2, double y2, Rgb colour) {
+    if (tap_) tap_->Line(x1, y1, x2, y2, colour);
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::Antialiasing, x1 != x2 && y1 != y2);
+    p.setPen(MakePen(colour));
+    p.drawLine(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2)));
+    curX_ = x2;
+    curY_ = y2;
+}
+
+void CanvasWidget::LineTo(double x2, double y2, Rgb colour) {
+    if (tap_) {
+        tap_->SetCurrent(curX_, curY_);
+        tap_->LineTo(x2, y2, colour);
+    }
+    const double x1 = curX_, y1 = curY_;
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::Antialiasing, x1 != x2 && y1 != y2);
+    p.setPen(MakePen(colour));
+    p.drawLine(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2)));
+    curX_ = x2;
+    curY_ = y2;
+}
+
+QRectF CanvasWidget::DeviceBox(double x1, double y1, double x2, double y2) const {
+    const double l = Sx(std::min(x1, x2)), r = Sx(std::max(x1, x2));
+    const double t = Sy(std::min(y1, y2)), b = Sy(std::max(y1, y2));
+    return QRectF(QPointF(l, t), QPointF(r, b));
+}
+
+void CanvasWidget::Box(double x1, double y1, double x2, double y2, Rgb colour) {
+    if (tap_) tap_->Box(x1, y1, x2, y2, colour);
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen = MakePen(colour);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(DeviceBox(x1, y1, x2, y2));
+    curX_ = x2;
+    curY_ = y2;
+}
+
+void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colour) {
+    if (tap_) tap_->FillBox(x1, y1, x2, y2, colour);
+    QRectF r = DeviceBox(x1, y1, x2, y2);
+    // A box of no width or height is a line one pen width wide.
+    const double minSide = MakePen(colour).widthF();
+    if (r.width() < minSide) r.setWidth(minSide);
+    if (r.height() < minSide) r.setHeight(minSide);
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(r, ToQColor(colour));
+    curX_ = x2;
+    curY_ = y2;
+}
+
+void CanvasWidget::PSet(double x, double y, Rgb colour) {
+    if (tap_) tap_->PSet(x, y, colour);
+    QPainter& p = Painter();
+    const double side = MakePen(colour).widthF();
+    p.fillRect(QRectF(Sx(x) - side / 2, Sy(y) - side / 2, side, side), ToQColor(colour));
+    curX_ = x;
+    curY_ = y;
+}
+
+void CanvasWidget::Circle(double x, double y, double radius, Rgb colour) {
+    if (tap_) tap_->Circle(x, y, radius, colour);
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen = MakePen(colour);
+    pen.setStyle(Qt::SolidLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    // The radius is in horizontal units; the circle stays round on screen.
+    const double r = Sx(radius);
+    p.drawEllipse(QPointF(Sx(x), Sy(y)), r, r);
+    curX_ = x;
+    curY_ = y;
+}
+
+void CanvasWidget::SetCurrent(double x, double y) {
+    curX_ = x;
+    curY_ = y;
+}
+
+QFont CanvasWidget::MakeFont(double scale, bool bold) const {
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif);
+    // The window font grows with the window width (12 points on a 640-pixel
+    // window), but never beyond what a text cell can hold, so text fits its
+    // cells on wide screens too.
+    const double byWidth = width() / 40.0;
+    const double cellHeight = height() * 14.0 / kUnitsY;
+    const double pixels = std::max(4.0, std::min(byWidth, cellHeight / 1.17) * scale);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    font.setBold(bold);
+    return font;
+}
+
+QFont CanvasWidget::FontNow() const { return MakeFont(fontScale_, bold_); }
+
+QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
+
+void CanvasWidget::Print(const std::string& text, Rgb colour) {
+    if (tap_) {
+        tap_->SetCurrent(curX_, curY_);
+        tap_->Print(text, colour);
+    }
+    const QString s = QString::fromStdString(text);
+    const QFont font = FontNow();
+    const QFontMetricsF fm(font, this);
+    if (!s.isEmpty()) {
+        QPainter& p = Painter();
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(font);
+        p.setPen(ToQColor(colour));
+        p.drawText(QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), s);
+    }
+    curX_ += fm.horizontalAdvance(s) * kUnitsX / std::max(1, width());
+}
+
+double CanvasWidget::TextWidth(const std::string& text) {
+    const QFontMetricsF fm(FontNow(), this);
+    return fm.horizontalAdvance(QString::fromStdString(text)) * kUnitsX / std::max(1, width());
+}
+
+double CanvasWidget::TextHeight(const std::string&) {
+    const QFontMetricsF fm(FontNow(), this);
+    return fm.height() * kUnitsY / std::max(1, height());
+}
+
+void CanvasWidget::SetBold(bool bold) {
+    if (tap_) tap_->SetBold(bold);
+    bold_ = bold;
+}
+
+void CanvasWidget::SetFontScale(double scale) {
+    if (tap_) tap_->SetFontScale(scale);
+    fontScale_ = scale;
+}
+
+void CanvasWidget::SetBackColor(Rgb colour) {
+    if (tap_) tap_->SetBackColor(colour);
+    back_ = colour;
+    Cls();
+    RequestPaint();
+}
+
+void CanvasWidget::Cls() {
+    if (tap_) tap_->Cls();
+    EndPainting();
+    if (image_.isNull()) MakeImage();
+    image_.fill(ToQColor(back_));
+    curX_ = 0;
+    curY_ = 0;
+    update();
+}
+
+void CanvasWidget::SetDrawWidth(int pixels) {
+    if (tap_) tap_->SetDrawWidth(pixels);
+    drawWidth_ = std::max(1, pixels);
+}
+
+void CanvasWidget::SetDrawStyle(int style) {
+    if (tap_) tap_->SetDrawStyle(style);
+    drawStyle_ = style;
+}
+
+void CanvasWidget::SetHourglass(bool busy) {
+    if (tap_) tap_->SetHourglass(busy);
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    } else if (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+void CanvasWidget::Place(QWidget* control, const QRectF& canvasRect) {
+    if (placed_.find(control) == placed_.end())
+        connect(control, &QObject::destroyed, this, [this, control] {
+            placed_.erase(control);
+            canvasFont_.erase(control);
+        });
+    placed_[control] = canvasRect;
+    control->setGeometry(ToDevice(canvasRect).toAlignedRect());
+}
+
+void CanvasWidget::UseCanvasFont(QWidget* control) {
+    if (canvasFont_.find(control) == canvasFont_.end() && placed_.find(control) == placed_.end())
+        connect(control, &QObject::destroyed, this, [this, control] {
+            placed_.erase(control);
+            canvasFont_.erase(control);
+        });
+    canvasFont_[control] = true;
+    control->setFont(CanvasFont());
+}
+
+void CanvasWidget::Relayout() {
+    const QFont font = CanvasFont();
+    for (auto& [control, rect] : placed_) control->setGeometry(ToDevice(rect).toAlignedRect());
+    for (auto& [control, on] : canvasFont_)
+        if (on) control->setFont(font);
+}
+
+QPointF CanvasWidget::ToLogical(const QPointF& devicePoint) const {
+    return QPointF(devicePoint.x() * kUnitsX / std::max(1, width()),
+                   devicePoint.y() * kUnitsY / std::max(1, height()));
+}
+
+QRectF CanvasWidget::ToDevice(const QRectF& r) const {
+    return QRectF(Sx(r.x()), Sy(r.y()), Sx(r.width()), Sy(r.height()));
+}
+
+void CanvasWidget::RequestPaint() {
+    if (paintQueued_) return;
+    paintQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            paintQueued_ = false;
+            emit paintRequested();
+        },
+        Qt::QueuedConnection);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent*) {
+    EndPainting();
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), image_);
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent*) {
+    MakeImage();
+    Relayout();
+    emit resized();
+}
+
+void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(ToLogical(event->position()), event->button());
+}
+
+void CanvasWidget::mouseMoveEvent(QMouseEvent*) { emit mouseMoved(); }
+
+}  // namespace pondrel

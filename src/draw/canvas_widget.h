@@ -4,7 +4,10 @@
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
+#include <QPainter>
+#include <QPen>
 #include <map>
+#include <memory>
 
 #include "canvas.h"
 
@@ -80,6 +83,16 @@ protected:
 private:
     void Relayout();
     QFont FontNow() const;
+    QFont MakeFont(double scale, bool bold) const;
+    QPainter& Painter();
+    void EndPainting();
+    void MakeImage();
+    double Sx(double x) const;
+    double Sy(double y) const;
+    QPen MakePen(Rgb colour) const;
+    QRectF DeviceBox(double x1, double y1, double x2, double y2) const;
+    std::unique_ptr<QPainter> painter_;
+    int busyDepth_ = 0;
     // (implementation details may grow)
     QImage image_;
     Canvas* tap_ = nullptr;

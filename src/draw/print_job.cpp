@@ -1,1 +1,33 @@
-// (to be written)
+#include "print_job.h"
+
+namespace pondrel {
+
+bool PrinterReady(UserDialogs& dialogs) {
+    return dialogs.MessageBox("Make sure printer is on-line and ready.", "Print", MbOkCancelExclamation) == IdOk;
+}
+
+bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas,
+                 const std::string& documentName,
+                 const std::function<void(PrintPage&)>& pages) {
+    if (!PrinterReady(dialogs)) return false;
+    std::string error;
+    bool printed = false;
+    {
+        Hourglass wait(canvas);
+        if (PrintPage* page = target.BeginJob(documentName, error)) {
+            pages(*page);
+            page->NewPage();
+            printed = page->EndDoc(error);
+            target.FinishJob();
+        }
+    }
+    if (!printed && !error.empty())
+        dialogs.MessageBox("The printout was not made: " + error, "Print", MbOk);
+    return printed;
+}
+
+void PrintLines(PrintPage& page, const std::vector<std::string>& lines) {
+    for (const auto& line : lines) page.PrintLine(line);
+}
+
+}  // namespace pondrel

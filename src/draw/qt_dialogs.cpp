@@ -1,1 +1,68 @@
-// (to be written)
+#include "qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace pondrel {
+
+int QtDialogs::MessageBox(const std::string& text, const std::string& title, int code) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(QString::fromStdString(title));
+    box.setText(QString::fromStdString(text));
+    switch (code) {
+        case MbRetryCancelStop:
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Retry);
+            break;
+        case MbYesNoCancelQuestion:
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
+        case MbOkCancelExclamation:
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+    box.setEscapeButton(code == MbOk ? QMessageBox::Ok : QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Ok: return IdOk;
+        case QMessageBox::Retry: return IdRetry;
+        case QMessageBox::Yes: return IdYes;
+        case QMessageBox::No: return IdNo;
+        default: return code == MbOk ? IdOk : IdCancel;
+    }
+}
+
+namespace {
+
+std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save) {
+    QFileDialog dialog(parent, QString::fromStdString(spec.title), QString::fromStdString(spec.folder),
+                       QString::fromStdString(spec.filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!spec.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(spec.defaultSuffix));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmReplace);
+    // A wildcard initial name only restates the filter; a real name is offered.
+    if (!spec.initialName.empty() && spec.initialName.find('*') == std::string::npos)
+        dialog.selectFile(QString::fromStdString(spec.initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> QtDialogs::OpenFileName(const FileDialogSpec& spec) {
+    return RunFileDialog(parent_, spec, false);
+}
+
+std::optional<std::string> QtDialogs::SaveFileName(const FileDialogSpec& spec) {
+    return RunFileDialog(parent_, spec, true);
+}
+
+}  // namespace pondrel

@@ -1,1 +1,105 @@
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include "canvas_routines.h"
+#include "canvas_widget.h"
+#include "print_job.h"
+#include "qt_print_page.h"
+#include "recording_canvas.h"
+#include "scripted_dialogs.h"
+
+using namespace pondrel;
+using namespace pondrel::testing;
+
+TEST(CanvasWidget, TextFitsItsCellAtAnySize) {
+    for (QSize size : {QSize(640, 350), QSize(1920, 1040), QSize(1280, 980), QSize(3840, 1000)}) {
+        CanvasWidget canvas;
+        canvas.resize(size);
+        canvas.show();
+        EXPECT_LE(canvas.TextHeight("Xg"), 14.0) << size.width() << "x" << size.height();
+        EXPECT_GT(canvas.TextHeight("Xg"), 9.0) << size.width() << "x" << size.height();
+        // Three-letter month names fit the four cells the value boxes give them.
+        EXPECT_LT(canvas.TextWidth("May"), 32.0);
+    }
+}
+
+TEST(CanvasWidget, ControlsFollowTheCanvasScale) {
+    CanvasWidget canvas;
+    canvas.resize(640, 350);
+    canvas.show();
+    QLabel label(&canvas);
+    canvas.Place(&label, QRectF(264, 245, 104, 14));
+    EXPECT_EQ(label.geometry(), QRect(264, 245, 104, 14));
+    canvas.resize(1280, 700);
+    EXPECT_EQ(label.geometry(), QRect(528, 490, 208, 28));
+}
+
+TEST(CanvasWidget, PaintRequestsAreCoalescedAndResizeAlwaysSignals) {
+    CanvasWidget canvas;
+    canvas.resize(640, 350);
+    canvas.show();
+    QSignalSpy painted(&canvas, &CanvasWidget::paintRequested);
+    QSignalSpy resized(&canvas, &CanvasWidget::resized);
+    canvas.RequestPaint();
+    canvas.RequestPaint();
+    canvas.SetBackColor(kPlotBackground);
+    EXPECT_EQ(painted.count(), 0);  // queued, not immediate
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painted.count(), 1);
+    canvas.resize(800, 400);
+    EXPECT_EQ(resized.count(), 1);
+    EXPECT_EQ(canvas.Image().pixelColor(10, 10), QColor(0xFF, 0xFF, 0xE0));
+}
+
+TEST(CanvasWidget, DrawsWhereTheLogicalCoordinatesSayAndTapsRecord) {
+    CanvasWidget canvas;
+    canvas.resize(1280, 700);
+    canvas.show();
+    RecordingCanvas tap;
+    canvas.SetTap(&tap);
+    ShadowBox(canvas, 21, 18, 30, 4, QB(1), QB(12));
+    TextAt(canvas, "NEW", 40, 5, QB(14));
+    canvas.update();
+    QImage image = canvas.grab().toImage();
+    EXPECT_EQ(image.pixelColor(2 * 300, 2 * 150), QColor(0, 0, 128));  // inside the blue fill
+    EXPECT_EQ(image.pixelColor(2 * 404, 2 * 300), QColor(128, 128, 128));  // the shadow
+    ASSERT_NE(tap.FindText("NEW"), nullptr);
+    EXPECT_DOUBLE_EQ(tap.FindText("NEW")->x1, 312);
+    EXPECT_DOUBLE_EQ(tap.FindText("NEW")->y1, 56);
+}
+
+TEST(QtPrintTarget, PrintsToPdfWithoutEmptyTrailingPage) {
+    QTemporaryDir dir;
+    const std::string pdf = dir.filePath("out.pdf").toStdString();
+    ScriptedDialogs dialogs;
+    dialogs.answers = {IdOk};
+    QtPrintTarget target(dialogs, dir.path().toStdString());
+    target.SetPdfOutput(pdf);
+    CanvasWidget canvas;
+    ASSERT_TRUE(RunPrintJob(dialogs, target, canvas, "listing", [](PrintPage& page) {
+        page.PrintLine("page one");
+        page.Line(page.Width() / 85 * 16.5, page.Height() / 60 * 7.5, page.Width() / 85 * 76.5,
+                  page.Height() / 60 * 53.5);
+        page.NewPage();
+        page.PrintLine("page two");
+    }));
+    QFile file(QString::fromStdString(pdf));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+}
+
+TEST(QtPrintTarget, UnwritablePdfIsReported) {
+    ScriptedDialogs dialogs;
+    dialogs.answers = {IdOk, IdOk};
+    QtPrintTarget target(dialogs, "/");
+    target.SetPdfOutput("/nonexistent-folder/x.pdf");
+    CanvasWidget canvas;
+    EXPECT_FALSE(RunPrintJob(dialogs, target, canvas, "x", [](PrintPage& page) { page.PrintLine("a"); }));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.messages[1].text.find("/nonexistent-folder/x.pdf"), std::string::npos);
+}

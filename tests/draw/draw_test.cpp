@@ -1,1 +1,117 @@
 #include <gtest/gtest.h>
+
+#include "canvas_routines.h"
+#include "print_job.h"
+#include "recording_canvas.h"
+#include "recording_print_page.h"
+#include "scripted_dialogs.h"
+#include "text_lines.h"
+
+using namespace pondrel;
+using namespace pondrel::testing;
+
+TEST(CanvasRoutines, ShadowBoxAndClearCellsCoverTheirRectangles) {
+    RecordingCanvas canvas;
+    ShadowBox(canvas, 21, 18, 30, 4, QB(1), QB(12));
+    ASSERT_EQ(canvas.ops.size(), 3u);
+    const CanvasOp& shadow = canvas.ops[0];
+    EXPECT_EQ(shadow.kind, CanvasOp::FillBox);
+    EXPECT_EQ(shadow.colour, QB(8));
+    EXPECT_DOUBLE_EQ(shadow.x1, 240); EXPECT_DOUBLE_EQ(shadow.y1, 56);
+    EXPECT_DOUBLE_EQ(shadow.x2, 408); EXPECT_DOUBLE_EQ(shadow.y2, 308);
+    const CanvasOp& fill = canvas.ops[1];
+    EXPECT_EQ(fill.colour, QB(1));
+    EXPECT_DOUBLE_EQ(fill.x1, 232); EXPECT_DOUBLE_EQ(fill.y1, 42);
+    EXPECT_DOUBLE_EQ(fill.x2, 400); EXPECT_DOUBLE_EQ(fill.y2, 294);
+    const CanvasOp& border = canvas.ops[2];
+    EXPECT_EQ(border.kind, CanvasOp::Box);
+    EXPECT_EQ(border.colour, QB(12));
+    EXPECT_EQ(border.width, 2);
+    EXPECT_EQ(canvas.DrawWidth(), 1);  // pen back to 1 afterwards
+
+    canvas.Clear();
+    canvas.SetBackColor(0x123456);
+    ClearCells(canvas, 21, 18, 30, 4);
+    const CanvasOp& clear = canvas.ops.back();
+    EXPECT_EQ(clear.colour, 0x123456u);
+    EXPECT_DOUBLE_EQ(clear.x1, 230); EXPECT_DOUBLE_EQ(clear.y1, 40);
+    EXPECT_DOUBLE_EQ(clear.x2, 418); EXPECT_DOUBLE_EQ(clear.y2, 324);
+}
+
+TEST(CanvasRoutines, TextPlacement) {
+    RecordingCanvas canvas;  // 7 units a character
+    TextRight(canvas, "", 77, 3, QB(15));
+    EXPECT_DOUBLE_EQ(canvas.CurrentX(), 608);
+    EXPECT_DOUBLE_EQ(canvas.CurrentY(), 28);
+
+    TextCentred(canvas, "abc", 40.5, 4.75, QB(14));  // width 21: x = 316 - 10.5
+    EXPECT_DOUBLE_EQ(canvas.Texts().back().x1, 305.5);
+    EXPECT_DOUBLE_EQ(canvas.Texts().back().y1, 52.5);
+
+    TextAt(canvas, "Start: ", 9, 24.75, QB(12));
+    canvas.Print("Mar 5", QB(0));  // continues on the same line
+    EXPECT_DOUBLE_EQ(canvas.Texts().back().x1, 64 + 49);
+}
+
+TEST(TextLines, TabRule) {
+    TextLines t;
+    t.Text("    Date");
+    t.Tab(16);
+    t.Text("150");
+    t.Tab(10);  // already past column 10: continues at column 10 of a new line
+    t.Text("x");
+    t.EndLine();
+    t.Line("");
+    ASSERT_EQ(t.Lines().size(), 3u);
+    EXPECT_EQ(t.Lines()[0], "    Date       150");
+    EXPECT_EQ(t.Lines()[1], "         x");
+    EXPECT_EQ(t.Lines()[2], "");
+}
+
+struct PrintJobTest : ::testing::Test {
+    RecordingCanvas canvas;
+    ScriptedDialogs dialogs;
+    RecordingPrintTarget target;
+};
+
+TEST_F(PrintJobTest, CancelPrintsNothing) {
+    dialogs.answers = {IdCancel};
+    bool drawn = false;
+    EXPECT_FALSE(RunPrintJob(dialogs, target, canvas, "x", [&](PrintPage&) { drawn = true; }));
+    EXPECT_FALSE(drawn);
+    EXPECT_TRUE(target.jobs.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Make sure printer is on-line and ready.");
+    EXPECT_EQ(dialogs.messages[0].title, "Print");
+    EXPECT_EQ(dialogs.messages[0].code, 49);
+}
+
+TEST_F(PrintJobTest, PageBreaksMakeNoEmptyTrailingPage) {
+    dialogs.answers = {IdOk};
+    EXPECT_TRUE(RunPrintJob(dialogs, target, canvas, "x", [](PrintPage& page) {
+        page.PrintLine("one");
+        page.NewPage();
+        page.PrintLine("two");
+        page.NewPage();  // the job's own NewPage follows: still two pages
+    }));
+    ASSERT_EQ(target.jobs.size(), 1u);
+    EXPECT_EQ(target.Last().pages.size(), 2u);
+    EXPECT_TRUE(target.Last().ended);
+    EXPECT_FALSE(canvas.Busy());
+    EXPECT_EQ(canvas.hourglassCount, 1);
+}
+
+TEST_F(PrintJobTest, JobWithoutOutputMakesNoPage) {
+    dialogs.answers = {IdOk};
+    EXPECT_TRUE(RunPrintJob(dialogs, target, canvas, "x", [](PrintPage&) {}));
+    EXPECT_TRUE(target.Last().pages.empty());
+}
+
+TEST_F(PrintJobTest, PrinterFailureIsReported) {
+    dialogs.answers = {IdOk, IdOk};
+    target.refuseWith = "the printer is not available.";
+    EXPECT_FALSE(RunPrintJob(dialogs, target, canvas, "x", [](PrintPage&) {}));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_NE(dialogs.messages[1].text.find("the printer is not available."), std::string::npos);
+    EXPECT_FALSE(canvas.Busy());
+}
