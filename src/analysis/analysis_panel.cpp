@@ -1,15 +1,94 @@
-// Placeholder until the panel is written: opening it returns to the main display.
 #include "analysis_panel.h"
+
+#include <QFont>
+#include <QPushButton>
+#include <optional>
+
+#include "analysis_sheet.h"
+#include "canvas_routines.h"
+#include "print_job.h"
 
 namespace pondrel {
 
 struct AnalysisPanel::Impl {
+    explicit Impl(PanelContext context) : ctx(std::move(context)) {}
     PanelContext ctx;
+    QPushButton* print = nullptr;  // anal_done_0
+    QPushButton* ok = nullptr;     // anal_done_1
+    double W = 0;                  // found when the command runs
+    // The last painted analysis; its print buffer is what Print prints.
+    std::optional<AnalysisSheet> sheet;
+
+    QPushButton* MakeButton(int index, const char* caption, double top) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), &ctx.canvas);
+        button->setObjectName(QStringLiteral("anal_done_%1").arg(index));
+        QFont font = button->font();
+        font.setBold(true);
+        button->setFont(font);
+        button->hide();
+        ctx.canvas.Place(button, QRectF(144, top, 64, 21));
+        return button;
+    }
+
+    void Draw(Canvas& canvas, const AnalysisSheet& s) {
+        for (const SheetBox& b : s.boxes)
+            ShadowBox(canvas, b.width, b.height, b.column, b.row, QB(b.fill), QB(b.border));
+        for (const SheetText& t : s.texts) {
+            canvas.SetBold(t.bold);
+            switch (t.align) {
+                case TextAlign::Left: TextAt(canvas, t.text, t.column, t.row, QB(t.colour)); break;
+                case TextAlign::Centre: TextCentred(canvas, t.text, t.column, t.row, QB(t.colour)); break;
+                case TextAlign::Right: TextRight(canvas, t.text, t.column, t.row, QB(t.colour)); break;
+            }
+            if (t.bold) canvas.SetBold(false);
+        }
+    }
+
+    void Print() {
+        if (!sheet) return;  // nothing painted yet: nothing to print
+        const std::vector<std::string> lines = AnalysisPrintout(*sheet);
+        RunPrintJob(ctx.dialogs, ctx.printer, ctx.canvas, ctx.state.doc.FileTitle + " analysis",
+                    [&](PrintPage& page) { PrintLines(page, lines); });
+    }
+
+    void Close() {
+        print->hide();
+        ok->hide();
+        ctx.showMainDisplay();
+    }
 };
 
-AnalysisPanel::AnalysisPanel(PanelContext context) : impl_(std::make_unique<Impl>(Impl{std::move(context)})) {}
+AnalysisPanel::AnalysisPanel(PanelContext context) : impl_(std::make_unique<Impl>(std::move(context))) {
+    Impl& p = *impl_;
+    p.ok = p.MakeButton(1, "&OK", 280);
+    p.print = p.MakeButton(0, "&Print", 308);
+    QObject::connect(p.ok, &QPushButton::clicked, p.ok, [&p] { p.Close(); });
+    QObject::connect(p.print, &QPushButton::clicked, p.print, [&p] { p.Print(); });
+}
+
 AnalysisPanel::~AnalysisPanel() = default;
-void AnalysisPanel::Open(int) { impl_->ctx.showMainDisplay(); }
-void AnalysisPanel::Paint() {}
+
+void AnalysisPanel::Open(int) {
+    Impl& p = *impl_;
+    const std::optional<double> last = LastRecordedWeight(p.ctx.state.log);
+    if (!last) {
+        p.ctx.dialogs.MessageBox("No weight values found.", "No Analysis Generated", MbOk);
+        p.ctx.showMainDisplay();
+        return;
+    }
+    p.W = WholePounds(*last);
+    p.sheet.reset();
+    p.ok->show();
+    p.print->show();
+    p.ok->setFocus();
+    p.ctx.canvas.RequestPaint();
+}
+
+void AnalysisPanel::Paint() {
+    Impl& p = *impl_;
+    const AppState& st = p.ctx.state;
+    p.sheet = ComputeAnalysisSheet(st.log, st.table, p.W, st.doc.FileTitle);
+    p.Draw(p.ctx.canvas, *p.sheet);
+}
 
 }  // namespace pondrel
