@@ -1,15 +1,285 @@
-// Placeholder until the panel is written: opening it returns to the main display.
 #include "plot_panel.h"
+
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "canvas_routines.h"
+#include "picture.h"
+#include "plot_data.h"
+#include "plot_printout.h"
+#include "print_job.h"
 
 namespace pondrel {
 
 struct PlotPanel::Impl {
     PanelContext ctx;
+    QScrollBar* hsbDate = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* printButton = nullptr;
+    PlotData data;
+    bool open = false;
+    bool cursorArmed = false;
+
+    explicit Impl(PanelContext context) : ctx(std::move(context)) {}
+
+    WeightLog& Log() { return ctx.state.log; }
+    Canvas& C() { return ctx.canvas; }
+    bool IsWeight() const { return data.kind == PlotKind::Weight; }
+    double N() { return Log().DayCount; }
+    double X(double d) { return DayToX(d, N()); }
+    double Y(double v) const { return WeightToY(v, data.axis); }
+    double Value(int d) { return PlottedValue(Log(), data.kind, d); }
+
+    void MakeControls();
+    void ShowControls(bool show);
+    void Open(int code);
+    void Paint();
+    void RestorePlot();
+    void DrawHeader();
+    void DrawResults();
+    void OnScroll(int value);
+    void Close();
+    void PrintPlot();
 };
 
-PlotPanel::PlotPanel(PanelContext context) : impl_(std::make_unique<Impl>(Impl{std::move(context)})) {}
+void PlotPanel::Impl::MakeControls() {
+    CanvasWidget& canvas = ctx.canvas;
+    hsbDate = new QScrollBar(Qt::Horizontal, &canvas);
+    hsbDate->setObjectName("hsbDate");
+    hsbDate->setFocusPolicy(Qt::StrongFocus);
+    hsbDate->setSingleStep(1);
+    hsbDate->setPageStep(7);
+    canvas.Place(hsbDate, QRectF(484, 306, 136, 14));
+    QObject::connect(hsbDate, &QScrollBar::valueChanged, hsbDate, [this](int v) { OnScroll(v); });
+
+    printButton = new QPushButton("&Print", &canvas);
+    printButton->setObjectName("plot_done_0");
+    canvas.Place(printButton, QRectF(558, 326, 64, 21));
+    QObject::connect(printButton, &QPushButton::clicked, printButton, [this] { PrintPlot(); });
+
+    okButton = new QPushButton("&OK", &canvas);
+    okButton->setObjectName("plot_done_1");
+    canvas.Place(okButton, QRectF(484, 326, 64, 21));
+    QObject::connect(okButton, &QPushButton::clicked, okButton, [this] { Close(); });
+    ShowControls(false);
+}
+
+void PlotPanel::Impl::ShowControls(bool show) {
+    hsbDate->setVisible(show);
+    okButton->setVisible(show);
+    printButton->setVisible(show);
+}
+
+void PlotPanel::Impl::Open(int code) {
+    const int kind = (code == CmdWeightPlot || code == CmdGoalPlot) ? code : ctx.state.CurrentCommand;
+    C().SetBackColor(kPlotBackground);
+    cursorArmed = false;
+    open = false;
+    bool found = false;
+    {
+        Hourglass wait(C());
+        found = RunDataPass(Log(), kind == CmdGoalPlot ? PlotKind::Goal : PlotKind::Weight, data);
+    }
+    if (!found) {
+        ctx.dialogs.MessageBox("No weight values found.", "No Plot Generated", MbOk);
+        C().SetBackColor(QB(15));
+        ctx.showMainDisplay();
+        return;
+    }
+    // Scaled now as well so the printout never sees an unscaled axis.
+    ScaleAndTrend(Log(), data);
+    open = true;
+    ShowControls(true);
+    hsbDate->setFocus();
+}
+
+void PlotPanel::Impl::Paint() {
+    if (!open) return;
+    Canvas& c = C();
+    c.SetBold(false);
+    c.SetFontScale(1.0);
+    c.SetDrawWidth(1);
+    c.SetDrawStyle(0);
+    cursorArmed = false;
+    hsbDate->setRange(data.FirstDataDay, data.LastDataDay);
+    hsbDate->setValue(data.CursorDay);
+
+    ScaleAndTrend(Log(), data);
+    for (const AxisLabel& label : WeightAxisLabels(data.axis)) {
+        c.SetCurrent(34.0 - c.TextWidth(label.text), label.y - c.TextHeight(label.text) / 2.0);
+        c.Print(label.text, QB(0));
+    }
+
+    const StdTableData& table = ctx.state.table;
+    TextAt(c, "Start: ", 9, 24.75, QB(12));
+    c.Print(PlotDateText(table, Log().StartDayNumber), QB(0));
+    const std::string goalDate = PlotDateText(table, Log().GoalDayNumber);
+    TextAt(c, "Goal: ", 38, 24.75, QB(12));
+    c.Print(goalDate, QB(0));
+    c.Line(RoundHalfEven(X(1)), 328, 61, 339, QB(1));
+    c.Line(RoundHalfEven(X(N())), 328, 296 + c.TextWidth("Goal: " + goalDate), 339, QB(1));
+
+    c.FillBox(37, 53, 467, 327, QB(15));
+    cursorArmed = true;
+    RestorePlot();
+    DrawHeader();
+    DrawResults();
+}
+
+void PlotPanel::Impl::RestorePlot() {
+    Canvas& c = C();
+    const int p = data.PrevCursorDay;
+    const int cur = data.CursorDay;
+    const double n = N();
+    const Axis& ax = data.axis;
+    const int r0 = data.ReadoutRow;
+    const double left = X(0), right = X(n + 1), bottom = Y(ax.AxisMin);
+    c.SetDrawWidth(1);
+    c.SetDrawStyle(0);
+
+    // Erase the cursor drawn last.
+    if (IsWeight()) c.Circle(X(p), Y(Log().Weights[static_cast<std::size_t>(p)]), 4, QB(15));
+    c.FillBox(X(p), 44, X(p), bottom, QB(15));
+    c.FillBox(left, Y(Value(p)), right, Y(Value(p)), QB(15));
+
+    c.FillBox(36, 36, 468, 51, c.BackColor());
+    c.FillBox(488, 14.0 * (r0 - 1), 624, 14.0 * r0, QB(0));
+
+    c.SetDrawWidth(2);
+    c.Box(36, 52, 468, 328, QB(0));
+    c.SetDrawWidth(1);
+
+    c.SetDrawStyle(2);
+    for (int k = 1; k < ax.AxisIntervals; ++k) {
+        const double w = ax.AxisMax - k * ax.AxisStep;
+        c.Line(left, Y(w), right, Y(w), QB(0));
+    }
+    c.Line(X(cur), 44, X(cur), bottom, QB(kCursorColour));
+    c.Line(left, Y(Value(cur)), right, Y(Value(cur)), QB(kCursorColour));
+    c.SetDrawStyle(0);
+
+    const Rgb dataColour = QB(kDataColour);
+    if (IsWeight()) {
+        const auto& w = Log().Weights;
+        c.PSet(X(data.FirstDataDay), Y(w[static_cast<std::size_t>(data.FirstDataDay)]), dataColour);
+        for (int d = data.FirstDataDay; d <= data.LastDataDay; ++d)
+            if (w[static_cast<std::size_t>(d)] != 0) c.LineTo(X(d), Y(w[static_cast<std::size_t>(d)]), dataColour);
+        c.Circle(X(cur), Y(w[static_cast<std::size_t>(cur)]), 4, dataColour);
+        c.Line(X(1), Y(Log().StartWeight), X(n), Y(Log().GoalWeight), QB(kGoalColour));
+    } else {
+        for (int d = data.FirstDataDay; d <= data.LastDataDay; ++d)
+            if (Log().Weights[static_cast<std::size_t>(d)] != 0)
+                c.FillBox(X(d), Y(0), X(d), Y(Value(d)), dataColour);
+        c.Line(left, Y(0), right, Y(0), QB(kGoalColour));
+    }
+
+    // The trend line stops where it leaves the axis.
+    const double a = data.TrendIntercept, b = data.TrendSlope;
+    const double e = a + b * n;
+    double endX = X(n), endY = Y(e);
+    if (e > ax.AxisMax) {
+        endX = X((ax.AxisMax - a) / b);
+        endY = Y(ax.AxisMax);
+    } else if (e < ax.AxisMin) {
+        endX = X((ax.AxisMin - a) / b);
+        endY = Y(ax.AxisMin);
+    }
+    c.Line(X(data.FirstDataDay), Y(a + b * data.FirstDataDay), endX, endY, QB(kTrendColour));
+
+    const StdTableData& table = ctx.state.table;
+    const double dayNumber = Log().StartDayNumber + cur - 1;
+    TextAt(c, ReadoutDateText(table, dayNumber), 62, r0, QB(11));
+    TextRight(c, ReadoutValue(Value(cur)), 77, r0, QB(15));
+
+    const std::string tagText = PlotDateText(table, dayNumber);
+    const DateTag tag = DateTagGeometry(X(cur), c.TextWidth(tagText));
+    c.FillBox(tag.xa, 37, tag.xb, 50, QB(3));
+    TextAt(c, tagText, tag.column, 51.0 / 14.0, QB(15));
+    c.Line(tag.x0, 44, tag.connectTo, 44, QB(0));
+
+    data.PrevCursorDay = cur;
+}
+
+void PlotPanel::Impl::DrawHeader() {
+    Canvas& c = C();
+    c.FillBox(36, 7, 468, 35, QB(0));
+    c.Box(36, 7, 468, 35, QB(12));
+    c.Line(156, 7, 156, 35, QB(12));
+    c.FillBox(164, 12, 211, 29, QB(15));
+    c.FillBox(268, 12, 315, 29, QB(15));
+    c.FillBox(356, 12, 403, 29, QB(15));
+    c.SetDrawWidth(2);
+    c.Line(166, 21, 209, 21, QB(kDataColour));
+    c.Line(270, 21, 313, 21, QB(kGoalColour));
+    c.Line(358, 21, 401, 21, QB(kTrendColour));
+    c.SetDrawWidth(1);
+    TextAt(c, "Actual", 28, 2, QB(15));
+    TextAt(c, "Goal", 41, 2, QB(15));
+    TextAt(c, "Current ", 52, 2, QB(15));
+    TextAt(c, "File: ", 6, 2, QB(14));
+    c.Print(ctx.state.doc.FileTitle, QB(15));
+}
+
+void PlotPanel::Impl::DrawResults() {
+    Canvas& c = C();
+    c.FillBox(476, 7, 627, 349, QB(0));
+    c.Box(476, 7, 627, 349, QB(12));
+    c.Line(476, 301, 627, 301, QB(12));
+    constexpr double kInnerRight = 624;  // keep texts inside the box's border
+    for (const BoxText& t : ResultsTexts(Log(), ctx.state.table, data)) {
+        c.SetBold(t.bold);
+        if (t.align == BoxText::Left) {
+            // A long month name with a large day and year would run past
+            // the box: such a line is drawn a little smaller instead.
+            const double width = c.TextWidth(t.text);
+            const double room = kInnerRight - CellX(t.column);
+            if (width > room && width > 0) c.SetFontScale(room / width);
+            TextAt(c, t.text, t.column, t.row, QB(t.colour));
+            c.SetFontScale(1.0);
+        } else if (t.align == BoxText::Centre) {
+            TextCentred(c, t.text, t.column, t.row, QB(t.colour));
+        } else {
+            TextRight(c, t.text, t.column, t.row, QB(t.colour));
+        }
+        c.SetBold(false);
+    }
+}
+
+void PlotPanel::Impl::OnScroll(int value) {
+    if (!cursorArmed || !open) return;
+    const int cur = SkipToRecordedDay(Log(), value, data.PrevCursorDay, data.FirstDataDay,
+                                      data.LastDataDay);
+    data.CursorDay = cur;
+    if (hsbDate->value() != cur) {
+        hsbDate->setValue(cur);  // the notification this raises redraws
+        return;
+    }
+    RestorePlot();
+}
+
+void PlotPanel::Impl::Close() {
+    ShowControls(false);
+    open = false;
+    cursorArmed = false;
+    C().SetBackColor(QB(15));
+    C().Cls();
+    ctx.showMainDisplay();
+}
+
+void PlotPanel::Impl::PrintPlot() {
+    if (!open) return;
+    const std::string title = ctx.state.doc.FileTitle;
+    RunPrintJob(ctx.dialogs, ctx.printer, C(), title, [this, &title](PrintPage& page) {
+        PrintPlotPage(page, Log(), ctx.state.table, title, data);
+    });
+    hsbDate->setFocus();
+}
+
+PlotPanel::PlotPanel(PanelContext context) : impl_(std::make_unique<Impl>(std::move(context))) {
+    impl_->MakeControls();
+}
 PlotPanel::~PlotPanel() = default;
-void PlotPanel::Open(int) { impl_->ctx.showMainDisplay(); }
-void PlotPanel::Paint() {}
+void PlotPanel::Open(int code) { impl_->Open(code); }
+void PlotPanel::Paint() { impl_->Paint(); }
 
 }  // namespace pondrel
