@@ -1,1 +1,178 @@
-// (to be written)
+#include "picture.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace pondrel {
+
+namespace {
+
+// |value| as plain decimal digits, 15 significant digits at most, no
+// exponent: intPart without leading zeros ("" for 0), fracPart without
+// trailing zeros.
+struct Decimal {
+    std::string intPart;
+    std::string fracPart;
+};
+
+Decimal ToDecimal(double value) {
+    Decimal d;
+    const double a = std::fabs(value);
+    if (a == 0 || !std::isfinite(a)) return d;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    const std::string s(buf, res.ptr);
+    const std::size_t e = s.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i)
+        if (s[i] != '.') digits += s[i];
+    const int exp = std::atoi(s.c_str() + e + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int point = exp + 1;  // digits before the decimal point
+    if (point <= 0) {
+        d.fracPart = std::string(static_cast<std::size_t>(-point), '0') + digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        d.intPart = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+    } else {
+        d.intPart = digits.substr(0, static_cast<std::size_t>(point));
+        d.fracPart = digits.substr(static_cast<std::size_t>(point));
+    }
+    while (!d.fracPart.empty() && d.fracPart.back() == '0') d.fracPart.pop_back();
+    return d;
+}
+
+std::string Plain(const Decimal& d) {
+    if (d.intPart.empty() && d.fracPart.empty()) return "0";
+    return d.fracPart.empty() ? d.intPart : d.intPart + "." + d.fracPart;
+}
+
+
+// Rounds the decimal to `places` fraction digits, halves away from zero.
+// Returns the integer digits (no leading zeros) and exactly `places` digits.
+void RoundDecimal(const Decimal& d, std::size_t places, std::string& intDigits,
+                  std::string& fracDigits) {
+    std::string frac = d.fracPart;
+    const bool up = frac.size() > places && frac[places] >= '5';
+    frac.resize(places, '0');
+    std::string all = d.intPart + frac;
+    if (up) {
+        std::size_t i = all.size();
+        bool carry = true;
+        while (carry && i > 0) {
+            --i;
+            if (all[i] == '9') {
+                all[i] = '0';
+            } else {
+                ++all[i];
+                carry = false;
+            }
+        }
+        if (carry) all.insert(all.begin(), '1');
+    }
+    intDigits = all.substr(0, all.size() - places);
+    fracDigits = all.substr(all.size() - places);
+    std::size_t lead = 0;
+    while (lead < intDigits.size() && intDigits[lead] == '0') ++lead;
+    intDigits.erase(0, lead);
+}
+
+}  // namespace
+
+std::string FormatPicture(double value, const std::string& picture) {
+    if (!std::isfinite(value)) return NumTextTrim(value);
+
+    const std::size_t point = picture.find('.');
+    std::size_t intSlots = 0;
+    std::size_t fracSlots = 0;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        if (picture[i] != '0' && picture[i] != '#') continue;
+        if (point == std::string::npos || i < point)
+            ++intSlots;
+        else
+            ++fracSlots;
+    }
+
+    std::string intDigits, fracDigits;
+    RoundDecimal(ToDecimal(value), fracSlots, intDigits, fracDigits);
+    const bool negative =
+        value < 0 && (intDigits.find_first_not_of('0') != std::string::npos ||
+                      fracDigits.find_first_not_of('0') != std::string::npos);
+
+    // Fraction digits at trailing '#' places are dropped when zero.
+    std::string fracKinds;
+    if (point != std::string::npos)
+        for (std::size_t i = point + 1; i < picture.size(); ++i)
+            if (picture[i] == '0' || picture[i] == '#') fracKinds += picture[i];
+    std::size_t fracShown = fracSlots;
+    while (fracShown > 0 && fracKinds[fracShown - 1] == '#' && fracDigits[fracShown - 1] == '0')
+        --fracShown;
+
+    std::string out;
+    bool signPlaced = !negative;
+    auto emitNumeric = [&](const std::string& s) {
+        if (s.empty()) return;
+        if (!signPlaced) {
+            out += '-';
+            signPlaced = true;
+        }
+        out += s;
+    };
+
+    const std::size_t L = intDigits.size();
+    std::size_t intIndex = 0;   // integer slot, counted from the left
+    std::size_t fracIndex = 0;  // fraction slot
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        const char c = picture[i];
+        const bool slot = c == '0' || c == '#';
+        if (slot && (point == std::string::npos || i < point)) {
+            const std::size_t fromRight = intSlots - 1 - intIndex;
+            if (intIndex == 0 && L > intSlots) {
+                emitNumeric(intDigits.substr(0, L - intSlots + 1));
+            } else if (fromRight < L) {
+                emitNumeric(std::string(1, intDigits[L - 1 - fromRight]));
+            } else if (c == '0') {
+                emitNumeric("0");
+            }
+            ++intIndex;
+        } else if (i == point) {
+            if (intSlots == 0) emitNumeric(intDigits);
+            emitNumeric(".");
+        } else if (slot) {
+            if (fracIndex < fracShown) emitNumeric(std::string(1, fracDigits[fracIndex]));
+            ++fracIndex;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string NumText(double value) {
+    if (std::isnan(value)) return " NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : " Infinity";
+    const Decimal d = ToDecimal(value);
+    std::string s = Plain(d);
+    if (s == "0") return " 0";
+    if (d.intPart.empty()) s = "." + d.fracPart;  // no zero before the point
+    return (value < 0 ? "-" : " ") + s;
+}
+
+std::string NumTextTrim(double value) {
+    std::string s = NumText(value);
+    if (!s.empty() && s[0] == ' ') s.erase(0, 1);
+    return s;
+}
+
+double RoundHalfEven(double value) {
+    if (!std::isfinite(value)) return value;
+    const double f = std::floor(value);
+    const double diff = value - f;
+    if (diff < 0.5) return f;
+    if (diff > 0.5) return f + 1;
+    return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+double Round2(double value) { return std::floor(0.5 + 100 * value) / 100; }
+
+}  // namespace pondrel

@@ -1,1 +1,65 @@
-// (to be written)
+#include "recent_files.h"
+#include <algorithm>
+
+#include "atomic_file.h"
+#include "field_reader.h"
+
+namespace pondrel {
+
+RecentFiles LoadRecentFilesText(const std::string& text) {
+    RecentFiles recent;
+    FieldReader reader(text);
+    for (int i = 0; i < 4; ++i) {
+        std::string path;
+        if (reader.ReadLineField(path) != FieldReader::Status::Ok) break;
+        // Used entries are kept together at the top, in file order, so
+        // that the count always covers exactly the used entries.
+        if (!path.empty()) recent.RecentFile[static_cast<std::size_t>(recent.RecentCount++)] = path;
+    }
+    return recent;
+}
+
+RecentFiles LoadRecentFiles(const std::string& path) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) return {};
+    return LoadRecentFilesText(text);
+}
+
+void RFile_Update(RecentFiles& recent, const std::string& NewFile) {
+    if (NewFile.empty()) return;
+    auto& f = recent.RecentFile;
+    int j = -1;
+    for (int i = 0; i < recent.RecentCount; ++i) {
+        if (f[static_cast<std::size_t>(i)] == NewFile) {
+            j = i;
+            break;
+        }
+    }
+    if (j < 0) {
+        recent.RecentCount = std::min(recent.RecentCount + 1, 4);
+        for (int k = recent.RecentCount - 1; k >= 1; --k)
+            f[static_cast<std::size_t>(k)] = f[static_cast<std::size_t>(k - 1)];
+        f[0] = NewFile;
+    } else if (j > 0) {
+        for (int k = j - 1; k >= 0; --k)
+            f[static_cast<std::size_t>(k + 1)] = f[static_cast<std::size_t>(k)];
+        f[0] = NewFile;
+    }
+}
+
+std::string RecentFilesText(const RecentFiles& recent) {
+    std::string text;
+    for (const auto& path : recent.RecentFile) text += "\"" + path + "\"\r\n";
+    return text;
+}
+
+FileResult SaveRecentFiles(const std::string& path, const RecentFiles& recent) {
+    return ReplaceFileAtomically(path, RecentFilesText(recent));
+}
+
+std::string RecentCaption(const RecentFiles& recent, int i) {
+    if (i < 0 || i > 3) return {};
+    return "&" + std::to_string(i + 1) + " " + recent.RecentFile[static_cast<std::size_t>(i)];
+}
+
+}  // namespace pondrel

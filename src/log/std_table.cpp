@@ -1,1 +1,94 @@
-// (to be written)
+#include "std_table.h"
+
+#include <algorithm>
+
+#include "atomic_file.h"
+#include "calendar.h"
+#include "field_reader.h"
+#include "picture.h"
+
+namespace pondrel {
+
+namespace {
+constexpr int kRows = 27;
+constexpr int kCols = 13;
+constexpr int kValues = kRows * kCols;
+
+std::string Where(const FieldReader& r) { return "Line " + std::to_string(r.Line()) + ": "; }
+}  // namespace
+
+int StdTableData::DaysInMonth(int month, int year) const {
+    if (month < 1 || month > 12) return 0;
+    int days = static_cast<int>(MonthDays[static_cast<std::size_t>(month)]);
+    if (month == 2 && IsLeapYear(year)) ++days;
+    return days;
+}
+
+const std::string& StdTableData::Month(int month) const {
+    static const std::string none;
+    if (month < 1 || month > 12) return none;
+    return MonthName[static_cast<std::size_t>(month)];
+}
+
+FileResult LoadStdTableText(const std::string& text, StdTableData& table) {
+    FieldReader reader(text);
+    for (int i = 0; i < kValues; ++i) {
+        double v = 0;
+        const auto s = reader.ReadNumber(v);
+        if (s == FieldReader::Status::EndOfFile)
+            return FileResult::Failure(Where(reader) + "the table ends before value " +
+                                       std::to_string(i + 1) + " of " + std::to_string(kValues) +
+                                       ".");
+        if (s != FieldReader::Status::Ok)
+            return FileResult::Failure(Where(reader) + "the table value \"" + reader.LastField() +
+                                       "\" is not a number.");
+        // The stored figures include clothing; the program works without it.
+        if (v > 0) v -= 5;
+        table.StdTable[static_cast<std::size_t>(i / kCols)][static_cast<std::size_t>(i % kCols)] = v;
+    }
+    for (std::size_t m = 1; m <= 12; ++m) {
+        std::string name;
+        if (reader.ReadText(name) != FieldReader::Status::Ok)
+            return FileResult::Failure(Where(reader) + "the table ends before the name of month " +
+                                       std::to_string(m) + ".");
+        table.MonthName[m] = name;
+        double days = 0;
+        const auto s = reader.ReadNumber(days);
+        if (s == FieldReader::Status::EndOfFile)
+            return FileResult::Failure(Where(reader) + "the table ends before the length of month " +
+                                       std::to_string(m) + ".");
+        if (s != FieldReader::Status::Ok)
+            return FileResult::Failure(Where(reader) + "the length \"" + reader.LastField() +
+                                       "\" of month " + std::to_string(m) + " is not a number.");
+        table.MonthDays[m] = days;
+    }
+    return FileResult::Success();
+}
+
+FileResult LoadStdTable(const std::string& path, StdTableData& table) {
+    std::string text;
+    FileResult read = ReadWholeFile(path, text);
+    if (!read) return read;
+    FileResult loaded = LoadStdTableText(text, table);
+    if (!loaded)
+        return FileResult::Failure("The standard table file " + path + " cannot be used. " +
+                                   loaded.error);
+    return loaded;
+}
+
+WeightRange StdWeightRange(const StdTableData& table, int sex, int build, int heightFeet,
+                           int heightInches) {
+    if (sex < 0 || sex > 1 || build < 0 || build > 2) return {};
+    const int h = 12 * heightFeet + heightInches;
+    // Heights beyond the table use its first or last row.
+    const int r = std::clamp(h - 54, 0, kRows - 1);
+    const int c = (1 - sex) * 6 + build * 2 + 1;
+    const auto& row = table.StdTable[static_cast<std::size_t>(r)];
+    auto whole = [](double v) {
+        return static_cast<int>(std::clamp(RoundHalfEven(v), -32768.0, 32767.0));
+    };
+    return WeightRange{whole(row[static_cast<std::size_t>(c)]),
+                       whole(row[static_cast<std::size_t>(c + 1)])};
+}
+
+}  // namespace pondrel

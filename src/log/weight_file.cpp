@@ -1,1 +1,191 @@
-// (to be written)
+#include "weight_file.h"
+
+#include <vector>
+
+#include "atomic_file.h"
+#include "field_reader.h"
+#include "picture.h"
+
+namespace pondrel {
+
+namespace {
+
+std::string Num(double v) { return NumTextTrim(v); }
+
+std::string LinePrefix(int line) { return "Line " + std::to_string(line) + ": "; }
+
+// Reads the fields of one weight file, naming line and field in failures.
+class WeightReader {
+public:
+    explicit WeightReader(const std::string& text) : reader_(text) {}
+
+    // `line` is the record's line in the file layout; it names the place
+    // where a file that ended early was expected to go on.
+    bool Number(int line, const char* field, double& value) {
+        double v = 0;
+        const auto s = reader_.ReadNumber(v);
+        if (s == FieldReader::Status::Ok) {
+            value = v;
+            return true;
+        }
+        Fail(s, line, field);
+        return false;
+    }
+
+    bool Int16(int line, const char* field, std::int16_t& value) {
+        std::int16_t v = 0;
+        const auto s = reader_.ReadInt16(v);
+        if (s == FieldReader::Status::Ok) {
+            value = v;
+            return true;
+        }
+        Fail(s, line, field);
+        return false;
+    }
+
+    // A value that was read but may not be used.
+    void Reject(const std::string& what) {
+        error_ = LinePrefix(reader_.Line()) + what;
+    }
+    const std::string& LastField() const { return reader_.LastField(); }
+    const std::string& Error() const { return error_; }
+
+private:
+    void Fail(FieldReader::Status s, int line, const char* field) {
+        const std::string f = field;
+        switch (s) {
+            case FieldReader::Status::EndOfFile:
+                error_ = LinePrefix(line) + "the file ends before the " + f + ".";
+                break;
+            case FieldReader::Status::NotANumber:
+                error_ = LinePrefix(reader_.Line()) + "the " + f + " \"" + reader_.LastField() +
+                         "\" is not a number.";
+                break;
+            case FieldReader::Status::OutOfRange:
+                error_ = LinePrefix(reader_.Line()) + "the " + f + " " + reader_.LastField() +
+                         " is outside -32768 to 32767.";
+                break;
+            case FieldReader::Status::Ok:
+                break;
+        }
+    }
+
+    FieldReader reader_;
+    std::string error_;
+};
+
+}  // namespace
+
+std::string WeightFileText(WeightLog& log) {
+    log.ComputePlanSpan();
+    std::vector<int> listed;
+    log.EntryCount = 0;
+    for (int k = 1; k <= log.DayCount && k <= kMaxPlanDays; ++k) {
+        if (log.Weights[static_cast<std::size_t>(k)] != 0) {
+            log.EntryCount = log.EntryCount + 1;
+            listed.push_back(k);
+        }
+    }
+    std::string t;
+    t.reserve(64 + listed.size() * 12);
+    t += std::to_string(log.Sex) + "," + std::to_string(log.Build) + "," +
+         std::to_string(log.HeightFeet) + "," + std::to_string(log.HeightInches) + "," +
+         std::to_string(log.Age) + "\r\n";
+    t += Num(log.StartMonth) + "," + Num(log.StartDay) + "," + Num(log.StartYear) + "\r\n";
+    t += Num(log.StartWeight) + "\r\n";
+    t += Num(log.GoalMonth) + "," + Num(log.GoalDay) + "," + Num(log.GoalYear) + "\r\n";
+    t += Num(log.GoalWeight) + "\r\n";
+    t += Num(log.EntryCount) + "\r\n";
+    for (int k : listed) {
+        t += std::to_string(k);
+        t += ',';
+        t += Num(log.Weights[static_cast<std::size_t>(k)]);
+        t += "\r\n";
+    }
+    return t;
+}
+
+FileResult WriteWeightFile(const std::string& path, WeightLog& log) {
+    return ReplaceFileAtomically(path, WeightFileText(log));
+}
+
+FileResult ReadWeightText(const std::string& text, WeightLog& log) {
+    WeightReader r(text);
+    auto fail = [&r] { return FileResult::Failure(r.Error()); };
+
+    // Sex and build index the name and standard tables.
+    std::int16_t sex = 0, build = 0;
+    if (!r.Int16(1, "sex", sex)) return fail();
+    if (sex != 0 && sex != 1) {
+        r.Reject("the sex " + std::to_string(sex) + " is not 0 (female) or 1 (male).");
+        return fail();
+    }
+    log.Sex = sex;
+    if (!r.Int16(1, "build", build)) return fail();
+    if (build < 0 || build > 2) {
+        r.Reject("the build " + std::to_string(build) +
+                 " is not 0 (small), 1 (medium) or 2 (large).");
+        return fail();
+    }
+    log.Build = build;
+    if (!r.Int16(1, "height in feet", log.HeightFeet)) return fail();
+    if (!r.Int16(1, "height in inches", log.HeightInches)) return fail();
+    if (!r.Int16(1, "age", log.Age)) return fail();
+
+    // Dates: month and day must index the month tables.
+    auto date = [&](int line, const char* which, double& month, double& day, double& year) {
+        const std::string w = which;
+        double m = 0, d = 0;
+        if (!r.Number(line, (w + " month").c_str(), m)) return false;
+        if (m < 1 || m > 12) {
+            r.Reject("the " + w + " month " + Num(m) + " is outside 1 to 12.");
+            return false;
+        }
+        month = m;
+        if (!r.Number(line, (w + " day").c_str(), d)) return false;
+        if (d < 1 || d > 31) {
+            r.Reject("the " + w + " day " + Num(d) + " is outside 1 to 31.");
+            return false;
+        }
+        day = d;
+        return r.Number(line, (w + " year").c_str(), year);
+    };
+
+    if (!date(2, "start", log.StartMonth, log.StartDay, log.StartYear)) return fail();
+    if (!r.Number(3, "start weight", log.StartWeight)) return fail();
+    if (!date(4, "goal", log.GoalMonth, log.GoalDay, log.GoalYear)) return fail();
+    if (!r.Number(5, "goal weight", log.GoalWeight)) return fail();
+
+    log.ComputePlanSpan();
+    if (log.DayCount > kMaxPlanDays)
+        return FileResult::Failure(LinePrefix(4) + "the goal date makes the plan " +
+                                   Num(log.DayCount) + " days long, more than " +
+                                   std::to_string(kMaxPlanDays) + ".");
+    for (int k = 1; k <= log.DayCount; ++k) log.Weights[static_cast<std::size_t>(k)] = 0;
+
+    if (!r.Number(6, "number of weight records", log.EntryCount)) return fail();
+
+    int line = 7;
+    for (double i = 1; i <= log.EntryCount; ++i, ++line) {
+        double day = 0, weight = 0;
+        if (!r.Number(line, "day number", day)) return fail();
+        const double k = RoundHalfEven(day);
+        if (k < 0 || k > kMaxPlanDays) {
+            r.Reject("the day number " + r.LastField() + " is outside 0 to " +
+                     std::to_string(kMaxPlanDays) + ".");
+            return fail();
+        }
+        if (!r.Number(line, "weight", weight)) return fail();
+        log.Weights[static_cast<std::size_t>(k)] = weight;
+    }
+    return FileResult::Success();
+}
+
+FileResult ReadWeightFile(const std::string& path, WeightLog& log) {
+    std::string text;
+    FileResult read = ReadWholeFile(path, text);
+    if (!read) return read;
+    return ReadWeightText(text, log);
+}
+
+}  // namespace pondrel
