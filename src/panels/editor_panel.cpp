@@ -1,19 +1,249 @@
-// Placeholder until the panel is written: opening it returns to the main display.
+// The weight editor: a list of 19 plan days with the weight box over the
+// selected day, the scroll bar through the plan and a month calendar. The
+// rules and the drawing live in editor_rules; this file wires the controls.
 #include "editor_panel.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+#include <functional>
+#include <array>
+
+#include "editor_rules.h"
+#include "palette.h"
+#include "print_job.h"
+#include "weight_listing.h"
+
 namespace pondrel {
+
+namespace {
+
+QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+// Qt keys as the editor's key codes (0 = not a move key).
+int KeyCodeOf(const QKeyEvent& e) {
+    switch (e.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Down: return 40;
+        default: return 0;
+    }
+}
+
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QObject* parent, std::function<bool(QKeyEvent&)> onKey)
+        : QObject(parent), onKey_(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) return onKey_(static_cast<QKeyEvent&>(*event));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QKeyEvent&)> onKey_;
+};
+
+}  // namespace
 
 struct EditorPanel::Impl {
     PanelContext ctx;
+    QLineEdit* wtext = nullptr;
+    QScrollBar* wscroll = nullptr;
+    std::array<QPushButton*, 2> done{};
+
+    EditorWindow win;
+    EditorDrawState drawn;
+    bool suppressList = false;  // set while the controls are being set up
+    bool moveStored = false;    // the keyboard or mouse has stored before its move
+
+    explicit Impl(PanelContext context) : ctx(std::move(context)) {}
+
+    WeightLog& Log() { return ctx.state.log; }
+    double CellWidth() { return ctx.canvas.TextWidth(kWeightSample); }
+
+    void Build();
+    void PlaceWeightBox();
+    void ShowSelected();
+    void Store();
+    void MoveTo(int row, int value);
+    bool OnKey(QKeyEvent& e);
+    void OnScroll(int value);
+    void OnDone(int index);
 };
 
-EditorPanel::EditorPanel(PanelContext context) : impl_(std::make_unique<Impl>(Impl{std::move(context)})) {}
+void EditorPanel::Impl::Build() {
+    QWidget* parent = &ctx.canvas;
+    wtext = new QLineEdit(parent);
+    wtext->setObjectName("wtext");
+    wtext->setMaxLength(5);
+    wtext->setFrame(false);
+    wtext->setTextMargins(0, 0, 0, 0);
+    QPalette pal = wtext->palette();
+    pal.setColor(QPalette::Base, ToQColor(QB(9)));
+    pal.setColor(QPalette::Text, ToQColor(QB(15)));
+    wtext->setPalette(pal);
+    ctx.canvas.UseCanvasFont(wtext);
+    wtext->installEventFilter(new KeyFilter(wtext, [this](QKeyEvent& e) { return OnKey(e); }));
+    wtext->hide();
+
+    wscroll = new QScrollBar(Qt::Vertical, parent);
+    wscroll->setObjectName("wscroll");
+    wscroll->setRange(1, 1);
+    wscroll->setSingleStep(1);
+    wscroll->setPageStep(kEditorPageStep);
+    // Typing goes on in the weight box while the bar is used with the mouse.
+    wscroll->setFocusPolicy(Qt::NoFocus);
+    ctx.canvas.Place(wscroll, QRectF(340, 42, 16, 266));
+    QObject::connect(wscroll, &QScrollBar::valueChanged, wscroll, [this](int v) { OnScroll(v); });
+    wscroll->hide();
+
+    const char* captions[2] = {"&Print", "&OK"};
+    const double tops[2] = {84, 56};
+    for (int i = 0; i < 2; ++i) {
+        done[i] = new QPushButton(QString::fromUtf8(captions[i]), parent);
+        done[i]->setObjectName(QString("edit_done_%1").arg(i));
+        ctx.canvas.Place(done[i], QRectF(416, tops[i], 64, 21));
+        QObject::connect(done[i], &QPushButton::clicked, done[i], [this, i] { OnDone(i); });
+        done[i]->hide();
+    }
+}
+
+void EditorPanel::Impl::PlaceWeightBox() {
+    ctx.canvas.Place(wtext, QRectF(kWeightBoxLeft, (win.r + 2) * kRowHeight, CellWidth() + 1.0, kRowHeight));
+}
+
+void EditorPanel::Impl::ShowSelected() {
+    wtext->setText(QString::fromStdString(WeightBoxText(Log().Weights[static_cast<std::size_t>(win.s)])));
+    PlaceWeightBox();
+}
+
+void EditorPanel::Impl::Store() {
+    const int day = win.f + win.r - 1;
+    if (day >= 1 && day <= win.D)
+        Log().Weights[static_cast<std::size_t>(day)] = ParseTypedWeight(wtext->text().toStdString());
+    drawn.previousRow = win.r;
+}
+
+// A keyboard or mouse move: store once, then let the scroll bar carry it.
+void EditorPanel::Impl::MoveTo(int row, int value) {
+    Store();
+    win.r = row;
+    moveStored = true;
+    wscroll->setValue(value);
+    moveStored = false;
+}
+
+bool EditorPanel::Impl::OnKey(QKeyEvent& e) {
+    if (const int code = KeyCodeOf(e)) {
+        const bool shift = (e.modifiers() & Qt::ShiftModifier) || e.key() == Qt::Key_Backtab;
+        const EditorKey key = EditorKeyOf(code, shift);
+        if (key == EditorKey::None) return code == 9;  // Tab never leaves the box
+        const EditorMove m = MoveForKey(win, key);
+        MoveTo(m.r, m.value);
+        return true;
+    }
+    const QString text = e.text();
+    if (!text.isEmpty()) {
+        const int ch = text.at(0).unicode();
+        if (ch >= 32 && ch != 127 && !WeightKeyPasses(ch)) return true;
+    }
+    return false;
+}
+
+void EditorPanel::Impl::OnScroll(int value) {
+    ctx.state.PaintReady = 0;
+    if (suppressList) return;
+    if (!moveStored) Store();
+    win = WindowForScroll(win.D, value, win.r);
+    DrawListChanges(ctx.canvas, Log(), ctx.state.table, win, drawn);
+    ShowSelected();
+    // The retained canvas gets no paint of its own from a scroll: queue the
+    // one request that PaintReady = 0 is there to drop.
+    ctx.canvas.RequestPaint();
+}
+
+void EditorPanel::Impl::OnDone(int index) {
+    Store();
+    if (index == 1) {
+        wtext->hide();
+        wscroll->hide();
+        for (QPushButton* b : done) b->hide();
+        ctx.showMainDisplay();
+        return;
+    }
+    AppState& state = ctx.state;
+    RunPrintJob(ctx.dialogs, ctx.printer, ctx.canvas, state.doc.FileTitle, [&state](PrintPage& page) {
+        PrintListing(page, ListingPages(state.log, state.table, state.doc.FileTitle));
+    });
+    wtext->setFocus();
+}
+
+EditorPanel::EditorPanel(PanelContext context) : impl_(std::make_unique<Impl>(std::move(context))) {
+    impl_->Build();
+}
+
 EditorPanel::~EditorPanel() = default;
-void EditorPanel::Open(int) { impl_->ctx.showMainDisplay(); }
-void EditorPanel::Paint() {}
 
-}  // namespace pondrel
+void EditorPanel::Open(int) {
+    Impl& m = *impl_;
+    WeightLog& log = m.Log();
+    log.ComputePlanSpan();
+    if (!EditorHasPlanDays(log)) {
+        // A file made elsewhere may hold a goal date that is not after its
+        // start date; there are no days to edit until the dates are mended.
+        m.ctx.dialogs.MessageBox(
+            "This file has no plan days: its goal date is not after its start date. "
+            "Correct the dates with Change File Info.",
+            "Edit Weight File", MbOk);
+        m.ctx.showMainDisplay();
+        return;
+    }
+    m.ctx.state.doc.Saved = false;
+    m.win = OpeningWindow(log);
+    m.drawn = EditorDrawState{};
+    m.drawn.previousRow = m.win.r;
 
-namespace pondrel {
-void EditorPanel::MousePress(double, double, Qt::MouseButton) {}
+    for (QPushButton* b : m.done) b->show();
+    m.suppressList = true;
+    m.wscroll->setRange(1, m.win.D);
+    m.wscroll->setValue(m.win.s);
+    m.wscroll->show();
+    m.ctx.state.PaintReady = 1;
+    m.suppressList = false;
+
+    m.ShowSelected();
+    m.wtext->show();
+    m.wtext->setFocus();
+    m.ctx.canvas.RequestPaint();
+}
+
+void EditorPanel::Paint() {
+    Impl& m = *impl_;
+    DrawEditorFrame(m.ctx.canvas);
+    m.drawn.drawnFirst = 0;
+    m.drawn.calendar.month = 0;
+    // A repaint (a resize, an uncovered window) keeps what is being typed.
+    DrawListChanges(m.ctx.canvas, m.Log(), m.ctx.state.table, m.win, m.drawn);
+    m.PlaceWeightBox();
+}
+
+void EditorPanel::MousePress(double x, double y, Qt::MouseButton button) {
+    Impl& m = *impl_;
+    if (m.ctx.state.CurrentView != CmdEdit) return;
+    m.ctx.state.PaintReady = 0;
+    if (button == Qt::LeftButton) {
+        if (const int row = RowUnderPointer(m.win, x, y, m.CellWidth())) m.MoveTo(row, m.win.f + row - 1);
+    }
+    m.ctx.canvas.RequestPaint();
+}
+
 }  // namespace pondrel

@@ -1,1 +1,274 @@
-// (to be written)
+#include "editor_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas_routines.h"
+#include "picture.h"
+
+namespace pondrel {
+
+namespace {
+
+int DayCountOf(const WeightLog& log) {
+    return static_cast<int>(std::clamp(log.DayCount, -1.0, static_cast<double>(kMaxPlanDays)));
+}
+
+// A weight outside the stored days reads as none, so a log with an odd
+// span can never make the editor read past the array.
+double WeightOf(const WeightLog& log, int day) {
+    if (day < 1 || day > kMaxPlanDays || day > log.DayCount) return 0.0;
+    return log.Weights[static_cast<std::size_t>(day)];
+}
+
+Date DateOfPlanDay(const WeightLog& log, int day) {
+    return DateOfDayNumber(log.StartDayNumber + day - 1);
+}
+
+double CellWidth(Canvas& canvas) { return canvas.TextWidth(kWeightSample); }
+
+}  // namespace
+
+bool EditorHasPlanDays(const WeightLog& log) {
+    return log.GoalDayNumber > log.StartDayNumber && log.DayCount >= 1;
+}
+
+EditorWindow OpeningWindow(const WeightLog& log) {
+    EditorWindow w;
+    w.D = DayCountOf(log);
+    const double t = DayNumber(log.TodayMonth, log.TodayDay, log.TodayYear);
+    if (log.StartDayNumber <= t && t <= log.GoalDayNumber) {
+        const int p = static_cast<int>(t - log.StartDayNumber) + 1;
+        if (p > kEditorRows - 1) {
+            w.l = p;
+            w.f = p - (kEditorRows - 1);
+        } else {
+            w.f = 1;
+            w.l = std::min(kEditorRows, w.D);
+        }
+        w.s = p;
+    } else {
+        w.l = w.D;
+        w.f = std::max(1, w.D - (kEditorRows - 1));
+        w.s = w.D;
+    }
+    w.r = w.s - w.f + 1;
+    return w;
+}
+
+EditorWindow WindowForScroll(int D, int s, int r) {
+    EditorWindow w;
+    w.D = D;
+    w.s = s;
+    w.f = std::max(1, s - r + 1);
+    w.l = w.f + kEditorRows - 1;
+    if (w.l > D) {
+        w.l = D;
+        w.f = std::max(1, D - (kEditorRows - 1));
+    }
+    w.r = s - w.f + 1;
+    return w;
+}
+
+EditorKey EditorKeyOf(int keyCode, bool shift) {
+    if (keyCode == 9) return shift ? EditorKey::Previous : EditorKey::Next;
+    if (shift) return EditorKey::None;
+    switch (keyCode) {
+        case 13:
+        case 40: return EditorKey::Next;
+        case 38: return EditorKey::Previous;
+        case 33: return EditorKey::PageUp;
+        case 34: return EditorKey::PageDown;
+        default: return EditorKey::None;
+    }
+}
+
+EditorMove MoveForKey(const EditorWindow& w, EditorKey key) {
+    EditorMove m{w.r, w.s};
+    switch (key) {
+        case EditorKey::Next:
+            m.r = std::min({w.r + 1, kEditorRows, w.D});
+            if (w.s < w.D) m.value = w.s + 1;
+            break;
+        case EditorKey::Previous:
+            m.r = std::max(w.r - 1, 1);
+            if (w.s > 1) m.value = w.s - 1;
+            break;
+        case EditorKey::PageUp: m.value = std::max(1, w.s - kEditorPageStep); break;
+        case EditorKey::PageDown: m.value = std::min(w.D, w.s + kEditorPageStep); break;
+        case EditorKey::None: break;
+    }
+    return m;
+}
+
+int RowUnderPointer(const EditorWindow& w, double x, double y, double cellWidth) {
+    const double bottom = (w.l - w.f + 4) * kRowHeight;
+    if (!(x > kWeightRight - cellWidth - 1.0 && x < kWeightRight)) return 0;
+    if (!(y > kListTop && y < bottom)) return 0;
+    return 1 + static_cast<int>(std::floor((y - kListTop) / kRowHeight));
+}
+
+double ParseTypedWeight(const std::string& text) {
+    // Whole digits over a power of ten: one exact division, so "150.2" is
+    // the same double as the literal 150.2, whatever the C locale says.
+    long long digits = 0, divisor = 1;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (digits > 1000000000000LL) break;  // far above the ceiling anyway
+            digits = digits * 10 + (c - '0');
+            if (point) divisor *= 10;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const double value = static_cast<double>(digits) / static_cast<double>(divisor);
+    return std::min(value, kMaxWeight);
+}
+
+std::string WeightCellText(double weight) {
+    if (weight == 0.0) return "";
+    return FormatPicture(weight, weight != std::floor(weight) ? "###.0" : "###");
+}
+
+std::string WeightBoxText(double weight) {
+    if (weight == 0.0) return "";
+    return FormatPicture(weight, weight != std::floor(weight) ? "###.#" : "###");
+}
+
+bool WeightKeyPasses(int charCode) {
+    return (charCode >= '0' && charCode <= '9') || charCode == '.' || charCode == 8;
+}
+
+std::string ListDateText(const StdTableData& table, const Date& date) {
+    return table.Month(date.month) + NumText(date.day) + "," + NumText(date.year);
+}
+
+CalendarMonth MakeCalendarMonth(const StdTableData& table, int month, int year) {
+    CalendarMonth cal;
+    cal.month = month;
+    cal.year = year;
+    cal.days = table.DaysInMonth(month, year);
+    // Day number 0 fell on a Monday; this holds for every year, where the
+    // usual 365.25-day formula drifts after February 2100.
+    const long long jdn = static_cast<long long>(std::floor(DayNumber(month, 1, year)));
+    cal.firstWeekday = static_cast<int>(((jdn + 1) % 7 + 7) % 7) + 1;
+    const int e = cal.days - (8 - cal.firstWeekday);
+    cal.weekRows = 1 + e / 7 + (e % 7 != 0 ? 1 : 0);
+    return cal;
+}
+
+CalendarCell CalendarCellOf(const CalendarMonth& cal, int day) {
+    const int offset = cal.firstWeekday - 1 + day - 1;
+    CalendarCell cell;
+    cell.weekday = offset % 7 + 1;
+    cell.column = 49.5 + 2.0 * cell.weekday;
+    cell.row = 17.0 + offset / 7;
+    const bool mwf = cell.weekday == 2 || cell.weekday == 4 || cell.weekday == 6;
+    cell.colour = mwf ? 10 : 11;
+    return cell;
+}
+
+CellRect HighlightRect(const CalendarCell& cell) {
+    return CellRect{(46.75 + 2.0 * cell.weekday) * 8.0, (cell.row - 1.0) * 14.0 - 2.0,
+                    (48.5 + 2.0 * cell.weekday) * 8.0, cell.row * 14.0 - 2.0};
+}
+
+void DrawEditorFrame(Canvas& canvas) {
+    ShadowBox(canvas, 31, 22, 16, 2, QB(1), QB(12));
+    TextCentred(canvas, "Date", 24, 3, QB(14));
+    TextCentred(canvas, "Weight", 34.5, 3, QB(14));
+    TextCentred(canvas, "Goal", 40.5, 3, QB(14));
+    ShadowBox(canvas, 16, 7, 49, 2, QB(1), QB(12));
+    canvas.SetBold(true);
+    TextCentred(canvas, "EDIT WEIGHTS", 57, 3, QB(14));
+    canvas.SetBold(false);
+}
+
+void DrawWeightCell(Canvas& canvas, int row, double weight) {
+    const double top = (row + 2) * kRowHeight;
+    canvas.FillBox(kWeightRight - CellWidth(canvas) - 1.0, top, kWeightRight, top + kRowHeight, QB(0));
+    TextRight(canvas, WeightCellText(weight), 37, row + 3, QB(15));
+}
+
+void DrawListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table,
+                  const EditorWindow& w) {
+    canvas.FillBox(136, 42, 232, 308, QB(1));
+    canvas.FillBox(300, 42, 328, 308, QB(1));
+    Date date = DateOfPlanDay(log, w.f);
+    for (int row = 1; row <= w.l - w.f + 1; ++row) {
+        const int day = w.f + row - 1;
+        TextRight(canvas, ListDateText(table, date), 30, row + 3, QB(15));
+        DrawWeightCell(canvas, row, WeightOf(log, day));
+        TextRight(canvas, FormatPicture(log.GoalLineValue(day), "##0"), 42, row + 3, QB(15));
+        // The next row's date: roll the day over at the month's end.
+        if (++date.day > table.DaysInMonth(date.month, date.year)) {
+            date.day = 1;
+            if (++date.month > 12) {
+                date.month = 1;
+                ++date.year;
+            }
+        }
+    }
+}
+
+namespace {
+
+void DrawDay(Canvas& canvas, const CalendarMonth& cal, int day, bool highlighted) {
+    const CalendarCell cell = CalendarCellOf(cal, day);
+    const CellRect rect = HighlightRect(cell);
+    canvas.FillBox(rect.x1, rect.y1, rect.x2, rect.y2, highlighted ? QB(12) : QB(0));
+    TextRight(canvas, NumText(day), cell.column, cell.row, highlighted ? QB(15) : QB(cell.colour));
+}
+
+}  // namespace
+
+void DrawCalendar(Canvas& canvas, const StdTableData& table, int month, int year, int h,
+                  CalendarShown& shown) {
+    const CalendarMonth cal = MakeCalendarMonth(table, month, year);
+    ClearCells(canvas, 16, 10, 49, 14);
+    ShadowBox(canvas, 16, 4 + cal.weekRows, 49, 14, QB(0), QB(12));
+    TextCentred(canvas, table.Month(month) + NumText(year), 57, 14.8, QB(15));
+    static const char* const kLetters[7] = {"S", "M", "T", "W", "T", "F", "S"};
+    for (int i = 0; i < 7; ++i) TextCentred(canvas, kLetters[i], 51 + 2 * i, 16, QB(14));
+    canvas.SetFontScale(0.8);
+    for (int day = 1; day <= cal.days; ++day) {
+        const CalendarCell cell = CalendarCellOf(cal, day);
+        TextRight(canvas, NumText(day), cell.column, cell.row, QB(cell.colour));
+    }
+    if (h >= 1 && h <= cal.days) DrawDay(canvas, cal, h, true);
+    canvas.SetFontScale(1.0);
+    shown = CalendarShown{month, year, h};
+}
+
+void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h,
+                           CalendarShown& shown) {
+    const CalendarMonth cal = MakeCalendarMonth(table, shown.month, shown.year);
+    canvas.SetFontScale(0.8);
+    if (shown.day >= 1 && shown.day <= cal.days) DrawDay(canvas, cal, shown.day, false);
+    if (h >= 1 && h <= cal.days) DrawDay(canvas, cal, h, true);
+    canvas.SetFontScale(1.0);
+    shown.day = h;
+}
+
+void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table,
+                     const EditorWindow& w, EditorDrawState& drawn) {
+    if (w.f != drawn.drawnFirst) {
+        DrawListRows(canvas, log, table, w);
+        drawn.drawnFirst = w.f;
+    }
+    if (w.r != drawn.previousRow) {
+        const int day = w.f + drawn.previousRow - 1;
+        if (drawn.previousRow >= 1 && day <= w.l) DrawWeightCell(canvas, drawn.previousRow, WeightOf(log, day));
+        drawn.previousRow = w.r;
+    }
+    const Date date = DateOfPlanDay(log, w.s);
+    if (date.month != drawn.calendar.month || date.year != drawn.calendar.year)
+        DrawCalendar(canvas, table, date.month, date.year, date.day, drawn.calendar);
+    else if (date.day != drawn.calendar.day)
+        MoveCalendarHighlight(canvas, table, date.day, drawn.calendar);
+}
+
+}  // namespace pondrel
