@@ -6,6 +6,7 @@
 #include "analysis.h"
 #include "analysis_sheet.h"
 #include "picture.h"
+#include "weight_file.h"
 
 namespace pondrel {
 namespace {
@@ -134,6 +135,24 @@ TEST(AnalysisSheetTest, RangeRowByHeightClampedToTheTable) {
         const AnalysisSheet s = ComputeAnalysisSheet(log, table, 160, "X");
         EXPECT_EQ(s.Line(20), c.between) << c.feet << " ft " << c.inches << " in";
     }
+}
+
+TEST(AnalysisSheetTest, HeightBeyondTheTableFromAFileUsesTheLastRow) {
+    StdTableData table;
+    ASSERT_TRUE(LoadStdTable(std::string(PONDREL_DATA) + "/table.dat", table).ok);
+    WeightLog log;
+    const FileResult read =
+        ReadWeightFile(std::string(PONDREL_FIXTURES) + "/analysis_height_beyond_table.wyw", log);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(HeightInInches(log.HeightFeet, log.HeightInches), 86);
+    const AnalysisSheet s =
+        ComputeAnalysisSheet(log, table, WholePounds(*LastRecordedWeight(log)), "TALL");
+    // Male, large, 80 inches: 201 and 227 in the file, 196 and 222 as loaded.
+    EXPECT_EQ(s.Line(10), "      Weight: 248");  // 247.5 halves to even
+    EXPECT_EQ(s.Line(20), "between 196 and 222 pounds. You");
+    EXPECT_EQ(s.Line(21), "are 26 pounds above this range.");
+    EXPECT_EQ(s.Line(28), "To reach your goal (8 pounds ");
+    EXPECT_EQ(s.Line(8), "      Height: 7 ft 2 in");
 }
 
 TEST(AnalysisSheetTest, PanelTextsAndBoxes) {
