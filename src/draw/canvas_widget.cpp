@@ -35,6 +35,14 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
 }
 
+CanvasWidget::~CanvasWidget() {
+    // The children outlive this object's members (QWidget deletes them
+    // later): stop their destroyed() handlers from touching the maps.
+    for (auto& [control, rect] : placed_) disconnect(control, &QObject::destroyed, this, nullptr);
+    for (auto& [control, on] : canvasFont_) disconnect(control, &QObject::destroyed, this, nullptr);
+    EndPainting();
+}
+
 // One painter stays open on the image while drawing calls arrive and is
 // closed before the image is shown, so a plot of many segments costs one
 // begin/end instead of one per call.

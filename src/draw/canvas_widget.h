@@ -21,6 +21,7 @@ class CanvasWidget : public QWidget, public Canvas {
     Q_OBJECT
 public:
     explicit CanvasWidget(QWidget* parent = nullptr);
+    ~CanvasWidget() override;
 
     // Canvas
     void Line(double x1, double y1, double x2, double y2, Rgb colour) override;

@@ -103,3 +103,12 @@ TEST(QtPrintTarget, UnwritablePdfIsReported) {
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_NE(dialogs.messages[1].text.find("/nonexistent-folder/x.pdf"), std::string::npos);
 }
+
+TEST(CanvasWidget, DestroyedWithItsPlacedControls) {
+    auto* canvas = new CanvasWidget;
+    auto* label = new QLabel(canvas);
+    canvas->Place(label, QRectF(0, 0, 10, 10));
+    canvas->UseCanvasFont(label);
+    delete canvas;  // must not touch its own maps from the children's destroyed()
+    SUCCEED();
+}
