@@ -1,5 +1,6 @@
 #include "plot_panel.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -10,6 +11,33 @@
 #include "print_job.h"
 
 namespace pondrel {
+
+namespace {
+
+// The day scroll bar: Left and Page Up go back in time, Right and Page
+// Down forward (a plain scroll bar inverts the keys of a horizontal bar).
+class DayScrollBar : public QScrollBar {
+public:
+    explicit DayScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        SliderAction action = SliderNoAction;
+        switch (event->key()) {
+        case Qt::Key_Left: case Qt::Key_Up: action = SliderSingleStepSub; break;
+        case Qt::Key_Right: case Qt::Key_Down: action = SliderSingleStepAdd; break;
+        case Qt::Key_PageUp: action = SliderPageStepSub; break;
+        case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+        case Qt::Key_Home: action = SliderToMinimum; break;
+        case Qt::Key_End: action = SliderToMaximum; break;
+        default: QScrollBar::keyPressEvent(event); return;
+        }
+        triggerAction(action);
+        event->accept();
+    }
+};
+
+}  // namespace
 
 struct PlotPanel::Impl {
     PanelContext ctx;
@@ -44,7 +72,7 @@ struct PlotPanel::Impl {
 
 void PlotPanel::Impl::MakeControls() {
     CanvasWidget& canvas = ctx.canvas;
-    hsbDate = new QScrollBar(Qt::Horizontal, &canvas);
+    hsbDate = new DayScrollBar(&canvas);
     hsbDate->setObjectName("hsbDate");
     hsbDate->setFocusPolicy(Qt::StrongFocus);
     hsbDate->setSingleStep(1);
