@@ -1,1 +1,561 @@
-// (to be written)
+#include "frm_weight.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
+#include <algorithm>
+#include <cctype>
+
+#include "about_box.h"
+#include "analysis_panel.h"
+#include "atomic_file.h"
+#include "editor_panel.h"
+#include "file_info_panel.h"
+#include "file_names.h"
+#include "palette.h"
+#include "plot_panel.h"
+#include "tool_pictures.h"
+#include "weight_file.h"
+
+namespace pondrel {
+
+namespace {
+
+// Toolbar geometry in twips; 15 twips make one device-independent pixel.
+constexpr int kTwipsPerPixel = 15;
+constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+constexpr int kToolbarWidth = 7170, kToolbarHeight = 615;
+constexpr int kButtonSide = 375, kButtonTop = 120;
+constexpr int ButtonLeft(int i) { return i == 7 ? 3000 : 120 + 360 * i; }
+
+const char* const kTipText[kToolPictureCount] = {
+    "New Weight File", "Open Weight File", "Save Weight File", "Edit Weight File",
+    "Weight Plot",     "Goal Plot",        "Weight/Calorie Analysis", "Help!"};
+
+// A raised button that paints its picture itself at the screen's resolution.
+class PictureButton : public QToolButton {
+public:
+    PictureButton(int index, QWidget* parent) : QToolButton(parent), index_(index) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolButton::paintEvent(event);
+        QPainter p(this);
+        const qreal inset = std::max<qreal>(2.5, width() * 0.12);
+        QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        if (isDown()) box.translate(1, 1);
+        DrawToolPicture(p, index_, box);
+    }
+
+private:
+    int index_;
+};
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
+    setObjectName("frmWeight");
+    setWindowIcon(ScaleIcon());
+    canvas_ = new CanvasWidget(this);
+    setCentralWidget(canvas_);
+    timer1_.setObjectName("Timer1");
+    timer1_.setInterval(1000);
+    connect(&timer1_, &QTimer::timeout, this, &FrmWeight::Timer1_Tick);
+    BuildMenus();
+    BuildToolbar();
+    StartUp();
+}
+
+FrmWeight::~FrmWeight() = default;
+
+bool FrmWeight::StartUp() {
+    state_.StartDir = env_.StartDir;
+    state_.recent = LoadRecentFiles(JoinPath(state_.StartDir, "weight.ini"));
+    state_.OpenRecent = false;
+    RefreshRecentMenu();
+
+    const std::string tablePath = JoinPath(state_.StartDir, "table.dat");
+    if (FileResult r = LoadStdTable(tablePath, state_.table); !r) {
+        // Every plan date and the analysis depend on this table: without it
+        // the program cannot run.
+        env_.dialogs.MessageBox("Pondrel cannot start: the standard table file \"table.dat\" "
+                                    "in the folder " + state_.StartDir +
+                                    " is missing or incomplete (" + r.error +
+                                    "). Start Pondrel from its run command, which puts the "
+                                    "file there.",
+                                "Pondrel", MbOk);
+        End(1);
+        return false;
+    }
+
+    state_.log = NewWeightLog(env_.TodayMonth, env_.TodayDay, env_.TodayYear);
+    state_.doc = DocumentState{};
+    SetCaption();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    canvas_->SetBackColor(QB(15));
+
+    about_ = new FrmAbout(this);
+
+    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer,
+                           [this] { ShowMainDisplay(); }};
+    fileInfo_ = std::make_unique<FileInfoPanel>(ctx);
+    editor_ = std::make_unique<EditorPanel>(ctx);
+    plot_ = std::make_unique<PlotPanel>(ctx);
+    analysis_ = std::make_unique<AnalysisPanel>(ctx);
+
+    connect(canvas_, &CanvasWidget::paintRequested, this, &FrmWeight::PaintRequest);
+    connect(canvas_, &CanvasWidget::resized, this, [this] {
+        // A new size always shows the current view in full.
+        state_.PaintReady = 1;
+        Redraw();
+    });
+    connect(canvas_, &CanvasWidget::mousePressed, this, &FrmWeight::CanvasMousePress);
+    connect(canvas_, &CanvasWidget::mouseMoved, this, &FrmWeight::BareMoved);
+
+    state_.CurrentView = -1;
+    tipShown_ = -1;
+    state_.doc.Saved = true;
+    ShowMainDisplay();
+    state_.PaintReady = 1;
+    return true;
+}
+
+// ---- menus and toolbar ------------------------------------------------------
+
+void FrmWeight::BuildMenus() {
+    auto item = [this](QMenu* menu, const char* name, const char* caption,
+                       QKeySequence key, auto handler) {
+        QAction* a = menu->addAction(QString::fromUtf8(caption));
+        a->setObjectName(name);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            shortcuts_.emplace_back(a, key);
+        }
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto bar = [](QMenu* menu, const char* name) {
+        QAction* a = menu->addSeparator();
+        a->setObjectName(name);
+        return a;
+    };
+    auto top = [this](const char* name, const char* caption) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(name);
+        m->setSeparatorsCollapsible(false);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+
+    mnuFile_ = top("mnuFile", "&File");
+    item(mnuFile_, "mnuFileNew", "&New Weight File", {}, [this] { RunCommand(CmdNew); });
+    item(mnuFile_, "mnuFileOpen", "&Open Weight File", QKeySequence(Qt::CTRL | Qt::Key_O),
+         [this] { RunCommand(CmdOpen); });
+    bar(mnuFile_, "mnuFileBar1");
+    item(mnuFile_, "mnuFileSave", "&Save Weight File", QKeySequence(Qt::CTRL | Qt::Key_S),
+         [this] { SaveCommand(); });
+    item(mnuFile_, "mnuFileSaveAs", "Save Weight File &As", QKeySequence(Qt::CTRL | Qt::Key_A),
+         [this] { RunCommand(CmdSaveAs); });
+    bar(mnuFile_, "mnuFileBar2");
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "mnuFileRecent_" + std::to_string(i);
+        mnuFileRecent_[i] =
+            item(mnuFile_, name.c_str(), "", {}, [this, i] { OpenRecentEntry(i); });
+        mnuFileRecent_[i]->setVisible(false);
+    }
+    mnuFileBar3_ = bar(mnuFile_, "mnuFileBar3");
+    mnuFileBar3_->setVisible(false);
+    item(mnuFile_, "mnuFileExit", "E&xit", {}, [this] { RunCommand(CmdExit); });
+
+    mnuOpt_ = top("mnuOpt", "&View");
+    item(mnuOpt_, "mnuOptChange", "&Change File Info", {}, [this] { RunCommand(CmdChangeInfo); });
+    item(mnuOpt_, "mnuOptEdit", "&Edit Weight File", {}, [this] { RunCommand(CmdEdit); });
+    bar(mnuOpt_, "mnuOptBar");
+    item(mnuOpt_, "mnuOptWPlot", "&Weight Plot", {}, [this] { RunCommand(CmdWeightPlot); });
+    item(mnuOpt_, "mnuOptGPlot", "&Goal Plot", {}, [this] { RunCommand(CmdGoalPlot); });
+    item(mnuOpt_, "mnuOptAnal", "Weight/Calorie &Analysis", {}, [this] { RunCommand(CmdAnalysis); });
+
+    mnuHelp_ = top("mnuHelp", "&Help");
+    item(mnuHelp_, "mnuHelpContents", "&Contents", QKeySequence(Qt::Key_F1),
+         [this] { HelpContents(); });
+    bar(mnuHelp_, "mnuHelpBar");
+    item(mnuHelp_, "mnuHelpAbout", "&About Pondrel ...", {}, [this] { ShowAbout(); });
+}
+
+void FrmWeight::BuildToolbar() {
+    toolbar_ = new QFrame(canvas_);
+    toolbar_->setObjectName("Toolbar");
+    toolbar_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    toolbar_->setLineWidth(1);
+    toolbar_->setAutoFillBackground(true);
+    QPalette pal = toolbar_->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::Button, QColor(192, 192, 192));
+    toolbar_->setPalette(pal);
+    toolbar_->setGeometry(0, 0, Px(kToolbarWidth), Px(kToolbarHeight));
+    toolbar_->setMouseTracking(true);
+    toolbar_->installEventFilter(this);
+
+    for (int i = 0; i < kToolPictureCount; ++i) {
+        auto* b = new PictureButton(i, toolbar_);
+        b->setObjectName(QString("cmdTool_%1").arg(i));
+        b->setAccessibleName(kTipText[i]);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setGeometry(Px(ButtonLeft(i)), Px(kButtonTop), Px(kButtonSide), Px(kButtonSide));
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+        cmdTool_[i] = b;
+    }
+    const int toolCommand[] = {CmdNew, CmdOpen, 0, CmdEdit, CmdWeightPlot, CmdGoalPlot,
+                               CmdAnalysis, 0};
+    for (int i = 0; i < kToolPictureCount; ++i) {
+        connect(cmdTool_[i], &QToolButton::clicked, this, [this, i, code = toolCommand[i]] {
+            if (i == 2)
+                SaveCommand();
+            else if (i == 7)
+                HelpContents();
+            else
+                RunCommand(code);
+        });
+    }
+
+    lblTip_ = new QLabel(canvas_);
+    lblTip_->setObjectName("lblTip");
+    lblTip_->setAutoFillBackground(true);
+    lblTip_->setStyleSheet(
+        "QLabel { background: rgb(255,255,192); color: black; border: 1px solid black;"
+        " padding: 0px 2px; }");
+    QFont tipFont(QStringList{"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
+    tipFont.setPointSizeF(9.75);
+    lblTip_->setFont(tipFont);
+    lblTip_->hide();
+}
+
+void FrmWeight::SetMainControlsVisible(bool visible) {
+    toolbar_->setVisible(visible);
+    for (QMenu* m : {mnuFile_, mnuOpt_, mnuHelp_}) m->menuAction()->setVisible(visible);
+    // Hidden menus must not be reachable through their keys either.
+    for (auto& [action, key] : shortcuts_) action->setShortcut(visible ? key : QKeySequence());
+}
+
+void FrmWeight::SetCaption() {
+    setWindowTitle(QString::fromStdString("Pondrel, Current File: " + Upper(state_.doc.FileTitle)));
+}
+
+void FrmWeight::RefreshRecentMenu() {
+    const RecentFiles& r = state_.recent;
+    for (int i = 0; i < 4; ++i) {
+        const bool used = i < r.RecentCount && !r.RecentFile[i].empty();
+        mnuFileRecent_[i]->setVisible(used);
+        mnuFileRecent_[i]->setText(used ? QString::fromStdString(RecentCaption(r, i)) : QString());
+    }
+    mnuFileBar3_->setVisible(r.RecentCount > 0);
+}
+
+// ---- router -----------------------------------------------------------------
+
+Panel* FrmWeight::PanelFor(int view) {
+    switch (view) {
+        case CmdNew:
+        case CmdChangeInfo: return fileInfo_.get();
+        case CmdEdit: return editor_.get();
+        case CmdWeightPlot:
+        case CmdGoalPlot: return plot_.get();
+        case CmdAnalysis: return analysis_.get();
+        default: return nullptr;
+    }
+}
+
+void FrmWeight::RunCommand(int code) {
+    if (ended_) return;
+    HideTip();
+    state_.CurrentCommand = static_cast<std::int16_t>(code);
+    if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
+        SetMainControlsVisible(false);
+        timer1_.stop();
+    }
+    state_.CurrentView = static_cast<std::int16_t>(code);
+    switch (code) {
+        case CmdNew: CmdNewFile(); break;
+        case CmdOpen: CmdOpenFile(); break;
+        case CmdSaveAs: SaveFile(true); break;
+        case CmdExit: CmdExitProgram(); break;
+        case CmdEdit: state_.PaintReady = 1; [[fallthrough]];
+        case CmdChangeInfo:
+        case CmdWeightPlot:
+        case CmdGoalPlot:
+        case CmdAnalysis: PanelFor(code)->Open(code); break;
+        default: ShowMainDisplay(); break;  // no such command: never strand the user
+    }
+    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) canvas_->RequestPaint();
+}
+
+void FrmWeight::ShowMainDisplay() {
+    canvas_->Cls();
+    state_.CurrentView = -1;
+    SetMainControlsVisible(true);
+}
+
+int FrmWeight::AskToSave(const std::string& title, const std::string& action) {
+    return env_.dialogs.MessageBox("Do you want to save the current file before you " + action,
+                                   title, MbYesNoCancelQuestion);
+}
+
+bool FrmWeight::HandleSaveAnswer() {
+    switch (state_.SaveAnswer) {
+        // A Yes whose save did not happen stops the command like Cancel, so
+        // the unsaved data are never thrown away.
+        case IdYes: return SaveFile(false);
+        case IdCancel: return false;
+        default: return true;
+    }
+}
+
+void FrmWeight::CmdNewFile() {
+    state_.SaveAnswer = 1;
+    if (!state_.doc.Saved) {
+        state_.SaveAnswer = static_cast<std::int16_t>(AskToSave("New Weight File", "start a new file?"));
+        if (!HandleSaveAnswer()) {
+            ShowMainDisplay();
+            return;
+        }
+    }
+    state_.doc.Saved = false;
+    state_.CurrentView = CmdNew;
+    state_.doc.FileTitle = "NEW";
+    SetCaption();
+    fileInfo_->Open(CmdNew);
+}
+
+void FrmWeight::CmdOpenFile() {
+    state_.CurrentView = -1;
+    state_.SaveAnswer = 1;
+    if (!state_.doc.Saved) {
+        state_.SaveAnswer = static_cast<std::int16_t>(AskToSave("Open Weight File", "open another file?"));
+        if (!HandleSaveAnswer()) {
+            state_.OpenRecent = false;
+            return;
+        }
+    }
+    std::string chosen;
+    if (!state_.OpenRecent) {
+        FileDialogSpec spec;
+        spec.title = "Open Weight File";
+        spec.filter = "Weight Files (*.wyw)";
+        spec.initialName = "*.wyw";
+        spec.fileMustExist = true;
+        const auto name = env_.dialogs.OpenFileName(spec);
+        if (!name) return;
+        chosen = *name;
+    } else {
+        chosen = state_.RecentPick;
+    }
+    state_.OpenRecent = false;
+    const OpenTarget target = OpenNameHandling(chosen);
+
+    // Read into a copy: the current log is replaced only by a complete file.
+    auto copy = std::make_unique<WeightLog>();
+    for (;;) {
+        *copy = state_.log;
+        FileResult r;
+        {
+            Hourglass wait(*canvas_);
+            r = ReadWeightFile(target.path, *copy);
+        }
+        if (r) break;
+        if (env_.dialogs.MessageBox(r.error, "File Open Error", MbRetryCancelStop) != IdRetry) return;
+    }
+    state_.log = *copy;
+    state_.doc.FilePath = target.path;
+    state_.doc.FileTitle = target.title;
+    SetCaption();
+    RFile_Update(state_.recent, state_.doc.FilePath);
+    RefreshRecentMenu();
+    state_.doc.Saved = true;
+}
+
+void FrmWeight::SaveCommand() {
+    if (ended_) return;
+    HideTip();
+    SaveFile(state_.doc.FileTitle == "NEW");
+}
+
+bool FrmWeight::SaveFile(bool askName) {
+    state_.CurrentView = -1;
+    if (askName || state_.doc.FileTitle == "NEW") {
+        FileDialogSpec spec;
+        spec.title = "Save Weight File As";
+        spec.filter = "Weight Files (*.wyw)";
+        spec.initialName = state_.doc.FileTitle + ".wyw";
+        spec.defaultSuffix = "wyw";
+        spec.confirmReplace = true;
+        if (state_.doc.FileTitle != "NEW" && !state_.doc.FilePath.empty())
+            spec.folder = QFileInfo(QString::fromStdString(state_.doc.FilePath)).absolutePath().toStdString();
+        const auto name = env_.dialogs.SaveFileName(spec);
+        if (!name) return false;
+        state_.doc.FilePath = WithDefaultExtension(*name);
+        state_.doc.FileTitle = SavedTitle(state_.doc.FilePath);
+        SetCaption();
+    }
+    const std::string& path = state_.doc.FilePath;
+    const bool existed = QFileInfo::exists(QString::fromStdString(path));
+    FileResult r;
+    {
+        Hourglass wait(*canvas_);
+        r = WriteWeightFile(path, state_.log);
+    }
+    if (!r) {
+        state_.doc.Saved = false;
+        env_.dialogs.MessageBox(
+            "The weight file " + path + " could not be saved: " + r.error + ". " +
+                (existed ? "The file on disk is unchanged." : "No file was written.") +
+                " Your data are still here; save them under another name or in another folder.",
+            "File Save Error", MbOk);
+        return false;
+    }
+    RFile_Update(state_.recent, path);
+    RefreshRecentMenu();
+    state_.doc.Saved = true;
+    return true;
+}
+
+void FrmWeight::OpenRecentEntry(int index) {
+    if (ended_ || index < 0 || index >= state_.recent.RecentCount) return;
+    state_.RecentPick = state_.recent.RecentFile[index];
+    state_.OpenRecent = true;
+    RunCommand(CmdOpen);
+}
+
+void FrmWeight::CmdExitProgram() {
+    state_.CurrentView = -1;
+    state_.SaveAnswer = 1;
+    if (!state_.doc.Saved) {
+        state_.SaveAnswer = static_cast<std::int16_t>(AskToSave("Exit Pondrel", "exit?"));
+        if (!HandleSaveAnswer()) return;
+    }
+    const std::string iniPath = JoinPath(state_.StartDir, "weight.ini");
+    if (FileResult r = SaveRecentFiles(iniPath, state_.recent); !r) {
+        env_.dialogs.MessageBox("The settings file " + iniPath + " could not be written: " +
+                                    r.error + ". The list of recent files is not kept.",
+                                "Exit Pondrel", MbOk);
+        End(1);
+        return;
+    }
+    End(0);
+}
+
+void FrmWeight::End(int status) {
+    ended_ = true;
+    timer1_.stop();
+    env_.quit(status);
+}
+
+void FrmWeight::HelpContents() {
+    if (ended_) return;
+    HideTip();
+    env_.help.ShowContents(JoinPath(state_.StartDir, "weight.hlp"));
+}
+
+void FrmWeight::ShowAbout() {
+    if (ended_) return;
+    HideTip();
+    about_->exec();
+}
+
+// ---- painting and mouse -----------------------------------------------------
+
+void FrmWeight::PaintRequest() {
+    if (ended_) return;
+    if (state_.PaintReady == 0) {
+        state_.PaintReady = 1;
+        return;
+    }
+    Redraw();
+}
+
+void FrmWeight::Redraw() {
+    if (ended_) return;
+    if (state_.CurrentView == -1) {
+        canvas_->FillBox(110, -2, 642, 380, canvas_->BackColor());
+        return;
+    }
+    if (Panel* p = PanelFor(state_.CurrentView)) p->Paint();
+}
+
+void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
+    if (!ended_ && state_.CurrentView == CmdEdit) editor_->MousePress(point.x(), point.y(), button);
+}
+
+void FrmWeight::closeEvent(QCloseEvent* event) {
+    if (!ended_) RunCommand(CmdExit);
+    // A cancelled save question, or a save that did not happen, keeps the
+    // window open.
+    if (ended_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- tool tips --------------------------------------------------------------
+
+bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        for (int i = 0; i < kToolPictureCount; ++i)
+            if (watched == cmdTool_[i]) {
+                ToolMoved(i);
+                return false;
+            }
+        if (watched == toolbar_) BareMoved();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmWeight::HideTip() { lblTip_->hide(); }
+
+void FrmWeight::ToolMoved(int index) {
+    if (index == tipShown_) return;
+    HideTip();
+    timer1_.start();
+    tipPending_ = index;
+}
+
+void FrmWeight::BareMoved() {
+    tipShown_ = -1;
+    timer1_.stop();
+    HideTip();
+}
+
+void FrmWeight::Timer1_Tick() {
+    if (tipPending_ == tipShown_ || tipPending_ < 0 || tipPending_ >= kToolPictureCount) return;
+    tipShown_ = tipPending_;
+    timer1_.stop();
+    lblTip_->setText(kTipText[tipShown_]);
+    lblTip_->adjustSize();
+    // Under the toolbar, one canvas unit below it, at the button's left edge.
+    const QPoint buttonLeft = cmdTool_[tipShown_]->mapTo(canvas_, QPoint(0, 0));
+    const QPointF logical =
+        canvas_->ToLogical(QPointF(buttonLeft.x(), toolbar_->y() + toolbar_->height()));
+    const QRectF device = canvas_->ToDevice(QRectF(logical.x(), logical.y() + 1, 0, 0));
+    lblTip_->move(device.topLeft().toPoint());
+    lblTip_->raise();
+    lblTip_->show();
+}
+
+}  // namespace pondrel

@@ -1,0 +1,106 @@
+#include "about_box.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "tool_pictures.h"
+
+namespace pondrel {
+
+namespace {
+
+// Sizes of the dialog are laid out in twips: 15 twips to a pixel at 96 dpi.
+constexpr int Tw(int twips) { return (twips + 7) / 15; }
+QRect TwRect(int l, int t, int w, int h) { return QRect(Tw(l), Tw(t), Tw(w), Tw(h)); }
+
+// The scale picture, drawn at the widget's own resolution.
+class ScalePicture : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        DrawToolPicture(p, 6, QRectF(rect()));
+    }
+};
+
+QPlainTextEdit* NoticeBox(QWidget* parent, const char* name, const QString& text,
+                          const QFont& font) {
+    auto* box = new QPlainTextEdit(text, parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFont(font);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setStyleSheet("QPlainTextEdit { background: rgb(192,192,192); color: black; }");
+    return box;
+}
+
+}  // namespace
+
+FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmAbout");
+    setWindowTitle("About Pondrel");
+    setModal(true);
+    setFixedSize(Tw(5805), Tw(3960));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+
+    auto* banner = new QFrame(this);
+    banner->setObjectName("SSPanel1");
+    banner->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    banner->setLineWidth(2);
+    banner->setGeometry(TwRect(120, 120, 5535, 1335));
+    auto* caption = new QLabel("Pondrel", banner);
+    caption->setObjectName("SSPanel1_caption");
+    QFont display(QStringList{"Playbill", "URW Chancery L", "Z003", "DejaVu Serif",
+                              "Liberation Serif"});
+    display.setStyleHint(QFont::Decorative);
+    display.setItalic(true);
+    display.setBold(true);
+    display.setPixelSize(Tw(1335) * 2 / 3);
+    caption->setFont(display);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setGeometry(banner->rect());
+
+    auto* shape = new QFrame(this);
+    shape->setObjectName("Shape1");
+    shape->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shape->setGeometry(TwRect(120, 1560, 1695, 2295));
+    auto* picture = new ScalePicture(this);
+    picture->setObjectName("Image1");
+    picture->setGeometry(TwRect(360, 1680, 1215, 1215));
+
+    QFont serif(QStringList{"Times New Roman", "Liberation Serif"});
+    serif.setPointSizeF(12);
+    serif.setBold(true);
+    NoticeBox(this, "Text2",
+              "Pondrel weight goal planner.\nPublished by the Pondrel developers; "
+              "free software under the MIT licence, without any warranty.",
+              serif)
+        ->setGeometry(TwRect(2040, 1560, 3615, 1575));
+
+    QFont sans(QStringList{"Arial", "Liberation Sans"});
+    sans.setPixelSize(Tw(735) / 3);
+    sans.setBold(true);
+    NoticeBox(this, "Text1", "Pondrel\nHealth Desk", sans)
+        ->setGeometry(TwRect(240, 3000, 1455, 735));
+
+    auto* ok = new QPushButton("&OK", this);
+    ok->setObjectName("Command1");
+    QFont buttonFont = ok->font();
+    buttonFont.setBold(true);
+    ok->setFont(buttonFont);
+    ok->setDefault(true);
+    ok->setGeometry(TwRect(3360, 3360, 975, 495));
+    connect(ok, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+}  // namespace pondrel
