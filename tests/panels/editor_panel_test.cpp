@@ -1,1 +1,291 @@
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <cmath>
+
+#include "app_state.h"
+#include "calendar.h"
+#include "canvas_widget.h"
+#include "editor_panel.h"
+#include "recording_canvas.h"
+#include "recording_print_page.h"
+#include "scripted_dialogs.h"
+#include "weight_file.h"
+
+namespace pondrel {
+namespace {
+
+class EditorPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadStdTable(std::string(PONDREL_DATA) + "/table.dat", state.table).ok);
+        canvas.resize(1280, 700);
+        canvas.show();
+        canvas.SetTap(&rec);
+        // Stands in for the window: the repaint rule and the mouse forwarding.
+        QObject::connect(&canvas, &CanvasWidget::paintRequested, &canvas, [this] {
+            if (state.PaintReady == 0) {
+                state.PaintReady = 1;
+                ++dropped;
+                return;
+            }
+            if (state.CurrentView == CmdEdit) panel.Paint();
+        });
+        QObject::connect(&canvas, &CanvasWidget::mousePressed, &canvas,
+                         [this](QPointF p, Qt::MouseButton b) {
+                             if (state.CurrentView == CmdEdit) panel.MousePress(p.x(), p.y(), b);
+                         });
+        wtext = canvas.findChild<QLineEdit*>("wtext");
+        wscroll = canvas.findChild<QScrollBar*>("wscroll");
+        ok = canvas.findChild<QPushButton*>("edit_done_1");
+        print = canvas.findChild<QPushButton*>("edit_done_0");
+        ASSERT_TRUE(wtext && wscroll && ok && print);
+    }
+
+    // A plan of `days` days from 25 January 1996; today `todayOffset` days in.
+    void Plan(int days, int todayOffset) {
+        WeightLog& log = state.log;
+        log.StartMonth = 1;
+        log.StartDay = 25;
+        log.StartYear = 1996;
+        log.StartWeight = 200;
+        log.GoalWeight = 180;
+        const double start = DayNumber(1, 25, 1996);
+        const Date goal = DateOfDayNumber(start + days - 1);
+        log.GoalMonth = goal.month;
+        log.GoalDay = goal.day;
+        log.GoalYear = goal.year;
+        const Date today = DateOfDayNumber(start + todayOffset);
+        log.TodayMonth = today.month;
+        log.TodayDay = today.day;
+        log.TodayYear = today.year;
+    }
+
+    void Open() {
+        state.CurrentView = CmdEdit;
+        state.CurrentCommand = CmdEdit;
+        panel.Open(CmdEdit);
+        QCoreApplication::processEvents();
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(wtext, key, mods);
+        QCoreApplication::processEvents();
+    }
+
+    // A left click on the canvas at a point in canvas units.
+    void Click(double x, double y) {
+        const QPointF device = canvas.ToDevice(QRectF(x, y, 0, 0)).topLeft();
+        QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, device.toPoint());
+        QCoreApplication::processEvents();
+    }
+
+    double RowTop() const { return canvas.ToLogical(QPointF(wtext->geometry().topLeft())).y(); }
+    double W(int day) const { return state.log.Weights[static_cast<std::size_t>(day)]; }
+
+    AppState state;
+    CanvasWidget canvas;
+    testing::RecordingCanvas rec;
+    testing::ScriptedDialogs dialogs;
+    testing::RecordingPrintTarget printer;
+    int mainDisplays = 0;
+    int dropped = 0;
+    EditorPanel panel{PanelContext{state, canvas, dialogs, printer, [this] {
+                                       state.CurrentView = -1;
+                                       ++mainDisplays;
+                                   }}};
+    QLineEdit* wtext = nullptr;
+    QScrollBar* wscroll = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* print = nullptr;
+};
+
+TEST_F(EditorPanelTest, OpensOnTodayWithTheListAndCalendar) {
+    Plan(100, 29);  // today = plan day 30, 23 February 1996
+    state.log.Weights[30] = 150.5;
+    Open();
+    EXPECT_FALSE(state.doc.Saved);
+    EXPECT_EQ(state.PaintReady, 1);
+    EXPECT_TRUE(wtext->isVisible());
+    EXPECT_TRUE(wscroll->isVisible());
+    EXPECT_TRUE(ok->isVisible() && print->isVisible());
+    EXPECT_EQ(ok->text(), "&OK");
+    EXPECT_EQ(print->text(), "&Print");
+    EXPECT_EQ(wscroll->minimum(), 1);
+    EXPECT_EQ(wscroll->maximum(), 100);
+    EXPECT_EQ(wscroll->pageStep(), 18);
+    EXPECT_EQ(wscroll->value(), 30);
+    EXPECT_EQ(wtext->text(), "150.5");
+    EXPECT_EQ(wtext->maxLength(), 5);
+    EXPECT_EQ(canvas.focusWidget(), wtext);
+    EXPECT_NEAR(RowTop(), 21 * 14, 1.0);  // the bottom row
+    ASSERT_NE(rec.FindText("EDIT WEIGHTS"), nullptr);
+    // Days 12 to 30: 5 February to 23 February.
+    EXPECT_EQ(rec.TextsOnRow(4).front(), "Feb 5, 1996");
+    EXPECT_EQ(rec.TextsOnRow(22).front(), "Feb 23, 1996");
+    EXPECT_NE(rec.FindText("Feb 1996"), nullptr);
+}
+
+TEST_F(EditorPanelTest, OpensOnTheLastDayAfterTheGoal) {
+    Plan(10, 40);
+    Open();
+    EXPECT_EQ(wscroll->value(), 10);
+    EXPECT_EQ(rec.TextsOnRow(4).front(), "Jan 25, 1996");
+    EXPECT_EQ(rec.TextsOnRow(13).front(), "Feb 3, 1996");
+    EXPECT_TRUE(rec.TextsOnRow(14).empty());
+    EXPECT_NEAR(RowTop(), 12 * 14, 1.0);
+}
+
+TEST_F(EditorPanelTest, EveryMoveStoresTheTypedWeightOnce) {
+    Plan(100, 4);  // day 5
+    state.log.Weights[6] = 160;
+    state.log.Weights[10] = 165;
+    Open();
+    QTest::keyClicks(wtext, "150.5");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(W(5), 150.5);
+    EXPECT_EQ(W(6), 160);  // the scroll that followed stored nothing
+    EXPECT_EQ(wscroll->value(), 6);
+    EXPECT_EQ(wtext->text(), "160");
+
+    wtext->clear();
+    QTest::keyClicks(wtext, "1500");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(W(6), 999);
+    EXPECT_EQ(W(7), 0);
+
+    QTest::keyClicks(wtext, "170");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(W(7), 170);
+    EXPECT_EQ(canvas.focusWidget(), wtext);  // Tab stays in the box
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(wscroll->value(), 7);
+    EXPECT_EQ(wtext->text(), "170");
+    EXPECT_EQ(W(8), 0);
+
+    // The mouse on row 10 (day 10): stores day 7, leaves day 10 alone.
+    wtext->setText("171");
+    Click(285, 42 + 9 * 14 + 7);
+    EXPECT_EQ(W(7), 171);
+    EXPECT_EQ(W(10), 165);
+    EXPECT_EQ(wscroll->value(), 10);
+    EXPECT_EQ(wtext->text(), "165");
+    EXPECT_NEAR(RowTop(), 12 * 14, 1.0);
+
+    // The same row again: stores, moves nothing.
+    wtext->setText("166");
+    Click(285, 42 + 9 * 14 + 7);
+    EXPECT_EQ(W(10), 166);
+    EXPECT_EQ(wscroll->value(), 10);
+
+    // The scroll bar itself stores in its own change.
+    wtext->setText("167");
+    wscroll->setValue(40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(W(10), 167);
+    EXPECT_EQ(W(40), 0);
+}
+
+TEST_F(EditorPanelTest, PageDownKeepsTheRowAndAnEmptyBoxRemovesTheWeight) {
+    Plan(100, 4);
+    state.log.Weights[23] = 150;
+    Open();
+    const double row = RowTop();
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(wscroll->value(), 23);
+    EXPECT_NEAR(RowTop(), row, 0.01);
+    EXPECT_EQ(rec.TextsOnRow(4).front(), "Feb 12, 1996");  // day 19 on top
+    EXPECT_EQ(wtext->text(), "150");
+    wtext->clear();
+    Key(Qt::Key_Enter);
+    EXPECT_EQ(W(23), 0);
+    // Its cell was drawn again, blank.
+    std::string lastCell = "?";
+    for (const auto& op : rec.Texts())
+        if (op.y1 == 7 * 14 && std::abs(op.x2 - 288) < 0.01) lastCell = op.text;
+    EXPECT_EQ(lastCell, "");
+    Key(Qt::Key_Up);
+    EXPECT_EQ(wscroll->value(), 23);
+    Key(Qt::Key_PageUp);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(wscroll->value(), 1);
+}
+
+TEST_F(EditorPanelTest, KeyFilterAndLength) {
+    Plan(100, 4);
+    Open();
+    QTest::keyClicks(wtext, "7a5,5");
+    EXPECT_EQ(wtext->text(), "755");
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(wtext->text(), "75");
+    QTest::keyClicks(wtext, ".5.5.5");
+    EXPECT_EQ(wtext->text(), "75.5.");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(W(5), 75.5);
+}
+
+TEST_F(EditorPanelTest, MovesDropTheirOnePaint) {
+    Plan(100, 4);
+    Open();
+    rec.Clear();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(state.PaintReady, 1);
+    EXPECT_EQ(rec.FindText("EDIT WEIGHTS"), nullptr);  // no full repaint
+    Click(500, 300);                                    // beside the list
+    EXPECT_EQ(dropped, 2);
+    EXPECT_EQ(state.PaintReady, 1);
+    canvas.RequestPaint();  // e.g. the window was uncovered
+    QCoreApplication::processEvents();
+    EXPECT_NE(rec.FindText("EDIT WEIGHTS"), nullptr);
+}
+
+TEST_F(EditorPanelTest, PrintCommitsAndPrintsTheListing) {
+    Plan(95, 4);
+    state.doc.FileTitle = "DIET";
+    Open();
+    QTest::keyClicks(wtext, "180.26");  // five characters: 180.2
+    dialogs.answers = {IdOk};
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(W(5), 180.2);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const auto& pages = printer.Last().pages;
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].lines[4], "          File: DIET");
+    EXPECT_EQ(pages[0].lines[11], "          Jan 29, 1996    180.2   199      Mar 16, 1996            189");
+    EXPECT_EQ(canvas.focusWidget(), wtext);
+    EXPECT_TRUE(wtext->isVisible());
+    EXPECT_EQ(mainDisplays, 0);
+}
+
+TEST_F(EditorPanelTest, OkStoresAndCloses) {
+    Plan(100, 4);
+    Open();
+    QTest::keyClicks(wtext, "155");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(W(5), 155);
+    EXPECT_EQ(mainDisplays, 1);
+    EXPECT_FALSE(wtext->isVisible());
+    EXPECT_FALSE(wscroll->isVisible());
+    EXPECT_FALSE(ok->isVisible() || print->isVisible());
+}
+
+TEST_F(EditorPanelTest, NoPlanDaysShowsAMessageAndDoesNotOpen) {
+    ASSERT_TRUE(ReadWeightFile(std::string(PONDREL_FIXTURES) + "/editor_goal_before_start.wyw", state.log).ok);
+    state.doc.Saved = true;
+    dialogs.answers = {IdOk};
+    Open();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("Change File Info"), std::string::npos);
+    EXPECT_EQ(dialogs.messages[0].code, MbOk);
+    EXPECT_EQ(mainDisplays, 1);
+    EXPECT_FALSE(wtext->isVisible());
+    EXPECT_TRUE(state.doc.Saved);
+}
+
+}  // namespace
+}  // namespace pondrel
