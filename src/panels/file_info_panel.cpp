@@ -349,10 +349,6 @@ void FileInfoPanel::Open(int code) {
         log.GoalMonth = log.TodayMonth;
         log.GoalDay = log.TodayDay;
         log.GoalYear = log.TodayYear + 1;
-        // Started on 29 February: next year's goal is the last day of February.
-        const int last = p.Table().DaysInMonth(static_cast<int>(log.GoalMonth),
-                                               static_cast<int>(log.GoalYear));
-        if (last > 0 && log.GoalDay > last) log.GoalDay = last;
         log.Weights[1] = log.StartWeight;
         p.openedForChange = false;
         p.field = kNewFileField;
