@@ -133,8 +133,10 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     QRectF r = DeviceBox(x1, y1, x2, y2);
     // A box of no width or height is a line one pen width wide.
     const double minSide = MakePen(colour).widthF();
-    if (r.width() < minSide) r.setWidth(minSide);
-    if (r.height() < minSide) r.setHeight(minSide);
+    // Centred like a line of that width, so a zero-width box and a line at
+    // the same place cover the same pixels.
+    if (r.width() < minSide) r = QRectF(r.center().x() - minSide / 2, r.top(), minSide, r.height());
+    if (r.height() < minSide) r = QRectF(r.left(), r.center().y() - minSide / 2, r.width(), minSide);
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(r, ToQColor(colour));
