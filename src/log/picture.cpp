@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace pondrel {
 
@@ -16,10 +17,33 @@ struct Decimal {
     std::string fracPart;
 };
 
+// The shortest round-trip form, when it is plain and has at most 15
+// significant digits, is the 15-digit rounding with its zeros dropped.
+bool ShortPlain(double a, Decimal& d) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a);
+    if (res.ec != std::errc()) return false;
+    const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+    if (s.find('e') != std::string_view::npos) return false;
+    const std::size_t dot = s.find('.');
+    std::string_view ip = s.substr(0, dot);
+    std::string_view fp = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+    while (!ip.empty() && ip.front() == '0') ip.remove_prefix(1);
+    std::string_view sig = ip.empty() ? fp : std::string_view();
+    while (!sig.empty() && sig.front() == '0') sig.remove_prefix(1);
+    const std::size_t significant = ip.empty() ? sig.size() : ip.size() + fp.size();
+    if (significant > 15) return false;
+    d.intPart.assign(ip);
+    d.fracPart.assign(fp);
+    while (!d.fracPart.empty() && d.fracPart.back() == '0') d.fracPart.pop_back();
+    return true;
+}
+
 Decimal ToDecimal(double value) {
     Decimal d;
     const double a = std::fabs(value);
     if (a == 0 || !std::isfinite(a)) return d;
+    if (ShortPlain(a, d)) return d;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
     const std::string s(buf, res.ptr);

@@ -1,5 +1,7 @@
 #include "weight_file.h"
 
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "atomic_file.h"
@@ -11,6 +13,19 @@ namespace pondrel {
 namespace {
 
 std::string Num(double v) { return NumTextTrim(v); }
+
+// Same text as Num, without its temporaries for the usual short values.
+void AppendNum(std::string& out, double v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    const std::size_t n = static_cast<std::size_t>(res.ptr - buf);
+    bool plain = res.ec == std::errc() && n <= 15 && buf[0] != '-' && !(buf[0] == '0' && n > 1);
+    for (std::size_t i = 0; plain && i < n; ++i) plain = buf[i] != 'e';
+    if (plain)
+        out.append(buf, n);
+    else
+        out += Num(v);
+}
 
 std::string LinePrefix(int line) { return "Line " + std::to_string(line) + ": "; }
 
@@ -87,7 +102,7 @@ std::string WeightFileText(WeightLog& log) {
         }
     }
     std::string t;
-    t.reserve(64 + listed.size() * 12);
+    t.reserve(64 + listed.size() * 16);
     t += std::to_string(log.Sex) + "," + std::to_string(log.Build) + "," +
          std::to_string(log.HeightFeet) + "," + std::to_string(log.HeightInches) + "," +
          std::to_string(log.Age) + "\r\n";
@@ -97,9 +112,9 @@ std::string WeightFileText(WeightLog& log) {
     t += Num(log.GoalWeight) + "\r\n";
     t += Num(log.EntryCount) + "\r\n";
     for (int k : listed) {
-        t += std::to_string(k);
+        AppendNum(t, k);
         t += ',';
-        t += Num(log.Weights[static_cast<std::size_t>(k)]);
+        AppendNum(t, log.Weights[static_cast<std::size_t>(k)]);
         t += "\r\n";
     }
     return t;
@@ -157,6 +172,10 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
     if (!r.Number(5, "goal weight", log.GoalWeight)) return fail();
 
     log.ComputePlanSpan();
+    // Years so large that the day arithmetic overflows give no length at all.
+    if (!std::isfinite(log.DayCount))
+        return FileResult::Failure(LinePrefix(4) +
+                                   "the start and goal years are too large for a plan length.");
     if (log.DayCount > kMaxPlanDays)
         return FileResult::Failure(LinePrefix(4) + "the goal date makes the plan " +
                                    Num(log.DayCount) + " days long, more than " +

@@ -189,6 +189,8 @@ TEST(WeightFile, FailuresNameTheLineAndTheField) {
          "Line 7: the day number 2000 is outside 0 to 1850."},
         {"0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n1\r\n2\r\n",
          "Line 7: the file ends before the weight."},
+        {"0,1,5,6,30\r\n3,15,1e306\r\n150\r\n3,15,1e306\r\n140\r\n0\r\n",
+         "Line 4: the start and goal years are too large for a plan length."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
