@@ -41,8 +41,18 @@ FileResult ReplaceFileAtomically(const std::string& path, const std::string& con
 
 FileResult ReplaceFileAtomically(const std::string& path,
                                  const std::function<void(std::ostream&)>& write) {
-    const std::string temp = TemporaryName(path);
     std::error_code ignored;
+    // A write-protected file stays protected, although a rename could replace it.
+    const fs::file_status old = fs::status(path, ignored);
+    if (fs::exists(old)) {
+        errno = 0;
+        std::ofstream probe(path, std::ios::binary | std::ios::app);
+        if (!probe.is_open()) {
+            const int err = errno;
+            return FileResult::Failure("Could not write " + path + ": " + Reason(err) + ".");
+        }
+    }
+    const std::string temp = TemporaryName(path);
     errno = 0;
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out.is_open()) {
@@ -61,6 +71,7 @@ FileResult ReplaceFileAtomically(const std::string& path,
         return FileResult::Failure("Could not write " + path + ": " + Reason(err) + ".");
     }
     std::error_code ec;
+    if (fs::exists(old)) fs::permissions(temp, old.permissions(), ignored);
     fs::rename(temp, path, ec);
     if (ec) {
         fs::remove(temp, ignored);

@@ -7,6 +7,13 @@ namespace pondrel {
 namespace {
 // The formulas are defined on exact quotients, then the floor.
 double Int(double x) { return std::floor(x); }
+
+// Date parts of absurd day numbers (from a damaged file) stay defined.
+int ToInt(double x) {
+    if (!(x >= -2147483648.0)) return x > 0 ? 2147483647 : -2147483647 - 1;
+    if (x > 2147483647.0) return 2147483647;
+    return static_cast<int>(x);
+}
 }  // namespace
 
 double DayNumber(double month, double day, double year) {
@@ -29,7 +36,7 @@ Date DateOfDayNumber(double dayNumber) {
     l = Int(k / 11);
     const double m = k + 2 - 12 * l;
     const double y = 100 * (n - 49) + i + l;
-    return Date{static_cast<int>(m), static_cast<int>(d), static_cast<int>(y)};
+    return Date{ToInt(m), ToInt(d), ToInt(y)};
 }
 
 bool IsLeapYear(int year) {
@@ -38,6 +45,7 @@ bool IsLeapYear(int year) {
 
 int WeekdayOfDayNumber(double dayNumber) {
     // Day number 0 fell on a Monday; (J + 1) mod 7 is 0 on Sundays.
+    if (!std::isfinite(dayNumber)) return 1;
     const double w = std::fmod(Int(dayNumber) + 1, 7.0);
     return static_cast<int>(w < 0 ? w + 7 : w) + 1;
 }

@@ -62,7 +62,10 @@ public:
     void Reject(const std::string& what) {
         error_ = LinePrefix(reader_.Line()) + what;
     }
-    const std::string& LastField() const { return reader_.LastField(); }
+    // The rejected value as the file spells it.
+    std::string Shown(double value) const {
+        return reader_.LastField().empty() ? Num(value) : reader_.LastField();
+    }
     const std::string& Error() const { return error_; }
 
 private:
@@ -132,13 +135,13 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
     std::int16_t sex = 0, build = 0;
     if (!r.Int16(1, "sex", sex)) return fail();
     if (sex != 0 && sex != 1) {
-        r.Reject("the sex " + std::to_string(sex) + " is not 0 (female) or 1 (male).");
+        r.Reject("the sex " + r.Shown(sex) + " is not 0 (female) or 1 (male).");
         return fail();
     }
     log.Sex = sex;
     if (!r.Int16(1, "build", build)) return fail();
     if (build < 0 || build > 2) {
-        r.Reject("the build " + std::to_string(build) +
+        r.Reject("the build " + r.Shown(build) +
                  " is not 0 (small), 1 (medium) or 2 (large).");
         return fail();
     }
@@ -153,13 +156,13 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
         double m = 0, d = 0;
         if (!r.Number(line, (w + " month").c_str(), m)) return false;
         if (m < 1 || m > 12) {
-            r.Reject("the " + w + " month " + Num(m) + " is outside 1 to 12.");
+            r.Reject("the " + w + " month " + r.Shown(m) + " is outside 1 to 12.");
             return false;
         }
         month = m;
         if (!r.Number(line, (w + " day").c_str(), d)) return false;
         if (d < 1 || d > 31) {
-            r.Reject("the " + w + " day " + Num(d) + " is outside 1 to 31.");
+            r.Reject("the " + w + " day " + r.Shown(d) + " is outside 1 to 31.");
             return false;
         }
         day = d;
@@ -190,7 +193,7 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
         if (!r.Number(line, "day number", day)) return fail();
         const double k = RoundHalfEven(day);
         if (k < 0 || k > kMaxPlanDays) {
-            r.Reject("the day number " + r.LastField() + " is outside 0 to " +
+            r.Reject("the day number " + r.Shown(day) + " is outside 0 to " +
                      std::to_string(kMaxPlanDays) + ".");
             return fail();
         }

@@ -62,6 +62,16 @@ TEST_F(AtomicFile, FailedWriteLeavesTheOldFileByteIdentical) {
     EXPECT_EQ(FileCount(), 1u);  // the temporary file is gone
 }
 
+TEST_F(AtomicFile, ReplacedFileKeepsItsPermissions) {
+    const std::string path = Path("diet.wyw");
+    ASSERT_TRUE(ReplaceFileAtomically(path, "old"));
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(path, mode);
+    ASSERT_TRUE(ReplaceFileAtomically(path, "new"));
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+    EXPECT_EQ(Read(path), "new");
+}
+
 TEST_F(AtomicFile, MissingFolderIsReported) {
     const std::string path = Path("missing/diet.wyw");
     const FileResult r = ReplaceFileAtomically(path, "x");

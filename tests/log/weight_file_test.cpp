@@ -174,6 +174,8 @@ TEST(WeightFile, FailuresNameTheLineAndTheField) {
         {"2,1,5,6,30\r\n", "Line 1: the sex 2 is not 0 (female) or 1 (male)."},
         {"-1,1,5,6,30\r\n", "Line 1: the sex -1 is not 0 (female) or 1 (male)."},
         {"0,3,5,6,30\r\n", "Line 1: the build 3 is not 0 (small), 1 (medium) or 2 (large)."},
+        {"1.5,1,5,6,30\r\n", "Line 1: the sex 1.5 is not 0 (female) or 1 (male)."},
+        {"0,1,5,6,30\r\n,15,1996\r\n", "Line 2: the start month 0 is outside 1 to 12."},
         {"0,-1,5,6,30\r\n", "Line 1: the build -1 is not 0 (small), 1 (medium) or 2 (large)."},
         {"0,1,5,6,30\r\n13,15,1996\r\n", "Line 2: the start month 13 is outside 1 to 12."},
         {"0,1,5,6,30\r\n0,15,1996\r\n", "Line 2: the start month 0 is outside 1 to 12."},
