@@ -71,7 +71,6 @@ std::string Plain(const Decimal& d) {
     return d.fracPart.empty() ? d.intPart : d.intPart + "." + d.fracPart;
 }
 
-
 // Rounds the decimal to `places` fraction digits, halves away from zero.
 // Returns the integer digits (no leading zeros) and exactly `places` digits.
 void RoundDecimal(const Decimal& d, std::size_t places, std::string& intDigits,
