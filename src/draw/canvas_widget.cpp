@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -50,7 +51,6 @@ QPainter& CanvasWidget::Painter() {
     if (!painter_) {
         if (image_.isNull()) MakeImage();
         painter_ = std::make_unique<QPainter>(&image_);
-        update();
     }
     return *painter_;
 }
@@ -61,6 +61,28 @@ void CanvasWidget::EndPainting() {
         painter_.reset();
     }
 }
+
+// Only the part of the widget that drawing touched is copied to the screen;
+// a moved highlight then costs a small copy, not the whole window.
+void CanvasWidget::Dirty(const QRectF& deviceRect) {
+    const double margin = MakePen(0).widthF() + 2.0;
+    const QRect r = deviceRect.normalized().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    if (dirty_.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
+    dirty_ |= r;
+}
+
+void CanvasWidget::FlushDirty(bool now) {
+    if (dirty_.isEmpty()) return;
+    const QRect r = dirty_ & rect();
+    dirty_ = QRect();
+    if (now)
+        repaint(r);
+    else
+        update(r);
+}
+
+void CanvasWidget::FlushNow() { FlushDirty(true); }
 
 void CanvasWidget::MakeImage() {
     EndPainting();
@@ -91,6 +113,7 @@ void CanvasWidget::Line(double x1, double y1, double x2, double y2, Rgb colour) 
     p.setRenderHint(QPainter::Antialiasing, x1 != x2 && y1 != y2);
     p.setPen(MakePen(colour));
     p.drawLine(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2)));
+    Dirty(QRectF(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2))));
     curX_ = x2;
     curY_ = y2;
 }
@@ -105,6 +128,7 @@ void CanvasWidget::LineTo(double x2, double y2, Rgb colour) {
     p.setRenderHint(QPainter::Antialiasing, x1 != x2 && y1 != y2);
     p.setPen(MakePen(colour));
     p.drawLine(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2)));
+    Dirty(QRectF(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2))));
     curX_ = x2;
     curY_ = y2;
 }
@@ -124,6 +148,7 @@ void CanvasWidget::Box(double x1, double y1, double x2, double y2, Rgb colour) {
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawRect(DeviceBox(x1, y1, x2, y2));
+    Dirty(DeviceBox(x1, y1, x2, y2));
     curX_ = x2;
     curY_ = y2;
 }
@@ -140,6 +165,7 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(r, ToQColor(colour));
+    Dirty(r);
     curX_ = x2;
     curY_ = y2;
 }
@@ -149,6 +175,7 @@ void CanvasWidget::PSet(double x, double y, Rgb colour) {
     QPainter& p = Painter();
     const double side = MakePen(colour).widthF();
     p.fillRect(QRectF(Sx(x) - side / 2, Sy(y) - side / 2, side, side), ToQColor(colour));
+    Dirty(QRectF(Sx(x) - side / 2, Sy(y) - side / 2, side, side));
     curX_ = x;
     curY_ = y;
 }
@@ -164,6 +191,7 @@ void CanvasWidget::Circle(double x, double y, double radius, Rgb colour) {
     // The radius is in horizontal units; the circle stays round on screen.
     const double r = Sx(radius);
     p.drawEllipse(QPointF(Sx(x), Sy(y)), r, r);
+    Dirty(QRectF(Sx(x) - r, Sy(y) - r, 2 * r, 2 * r));
     curX_ = x;
     curY_ = y;
 }
@@ -205,6 +233,7 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
         p.setFont(font);
         p.setPen(ToQColor(colour));
         p.drawText(QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), s);
+        Dirty(QRectF(Sx(curX_), Sy(curY_), fm.horizontalAdvance(s) + fm.maxWidth(), fm.height()));
     }
     curX_ += fm.horizontalAdvance(s) * kUnitsX / std::max(1, width());
 }
@@ -243,7 +272,7 @@ void CanvasWidget::Cls() {
     image_.fill(ToQColor(back_));
     curX_ = 0;
     curY_ = 0;
-    update();
+    Dirty(QRectF(rect()));
 }
 
 void CanvasWidget::SetDrawWidth(int pixels) {
@@ -315,10 +344,12 @@ void CanvasWidget::RequestPaint() {
         Qt::QueuedConnection);
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
+void CanvasWidget::paintEvent(QPaintEvent* event) {
     EndPainting();
     QPainter p(this);
-    p.drawImage(QPointF(0, 0), image_);
+    const QRect r = event->rect();
+    const qreal dpr = image_.devicePixelRatio();
+    p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {

@@ -64,6 +64,10 @@ public:
     // with the positions this canvas computed. nullptr stops it.
     void SetTap(Canvas* tap) { tap_ = tap; }
 
+    // Copies what drawing changed to the screen at once (benchmarks);
+    // otherwise that happens from the event loop.
+    void FlushNow();
+
     // The retained picture (for screenshots in tests).
     const QImage& Image() const { return image_; }
 
@@ -92,7 +96,10 @@ private:
     double Sy(double y) const;
     QPen MakePen(Rgb colour) const;
     QRectF DeviceBox(double x1, double y1, double x2, double y2) const;
+    void Dirty(const QRectF& deviceRect);
+    void FlushDirty(bool now);
     std::unique_ptr<QPainter> painter_;
+    QRect dirty_;
     int busyDepth_ = 0;
     // (implementation details may grow)
     QImage image_;
