@@ -6,7 +6,8 @@
 namespace pondrel::testing {
 
 CanvasOp RecordingCanvas::Base(CanvasOp::Kind kind) const {
-    CanvasOp op{kind};
+    CanvasOp op;
+    op.kind = kind;
     op.width = width_;
     op.style = style_;
     op.bold = bold_;

@@ -8,7 +8,7 @@ namespace pondrel::testing {
 
 // One drawing call as recorded.
 struct CanvasOp {
-    enum Kind { Line, LineTo, Box, FillBox, PSet, Circle, Text, Cls, BackColor } kind;
+    enum Kind { Line, LineTo, Box, FillBox, PSet, Circle, Text, Cls, BackColor } kind = Line;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // Text: (x1, y1) top-left, x2 = right end
     Rgb colour = 0;
     std::string text;
