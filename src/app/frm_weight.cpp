@@ -311,6 +311,9 @@ void FrmWeight::ShowMainDisplay() {
     canvas_->Cls();
     state_.CurrentView = -1;
     SetMainControlsVisible(true);
+    // The panel's focused button has gone: keys go to the window again.
+    QWidget* focus = QApplication::focusWidget();
+    if (isVisible() && (focus == nullptr || !focus->isVisible())) setFocus();
 }
 
 int FrmWeight::AskToSave(const std::string& title, const std::string& action) {
@@ -522,7 +525,13 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
                 ToolMoved(i);
                 return false;
             }
-        if (watched == toolbar_) BareMoved();
+        // A move a button did not take reaches the toolbar too; only the
+        // bare strip counts as leaving the buttons.
+        if (watched == toolbar_ &&
+            !toolbar_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            BareMoved();
+        // The canvas under the toolbar must not see it as a move over itself.
+        if (watched == toolbar_) return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

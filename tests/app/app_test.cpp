@@ -1,1 +1,619 @@
+// The main window driven as a user would: menus, toolbar, tool tips, the
+// save question and the file commands, over real temporary folders.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include "about_box.h"
+#include "file_names.h"
+#include "frm_weight.h"
+#include "recording_canvas.h"
+#include "recording_print_page.h"
+#include "scripted_dialogs.h"
+
+namespace pondrel {
+namespace {
+
+using testing::RecordingCanvas;
+using testing::RecordingPrintTarget;
+using testing::ScriptedDialogs;
+
+struct RecordingHelp : HelpViewer {
+    std::vector<std::string> paths;
+    void ShowContents(const std::string& path) override { paths.push_back(path); }
+};
+
+std::string ReadText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll().toStdString();
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", In("table.dat")));
+    }
+    QString In(const QString& name) const { return dir.filePath(name); }
+    std::string Path(const QString& name) const { return In(name).toStdString(); }
+
+    FrmWeight& Start() {
+        w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024,
+                                                       dialogs, printer, help,
+                                                       [this](int s) { quits.push_back(s); }});
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return *w;
+    }
+    template <class T = QWidget>
+    T* Find(const char* name) const {
+        T* found = w->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QAction* Action(const char* name) const { return Find<QAction>(name); }
+    void Trigger(const char* name) const { Action(name)->trigger(); }
+
+    // What the File menu shows, separators as "-".
+    std::vector<std::string> FileMenu() const {
+        std::vector<std::string> items;
+        for (QAction* a : Find<QMenu>("mnuFile")->actions())
+            if (a->isVisible()) items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+        return items;
+    }
+    bool MenusVisible() const {
+        for (const char* m : {"mnuFile", "mnuOpt", "mnuHelp"})
+            if (!Find<QMenu>(m)->menuAction()->isVisible()) return false;
+        return true;
+    }
+    bool MainDisplayUp() const {
+        return w->State().CurrentView == -1 && Find("Toolbar")->isVisible() && MenusVisible();
+    }
+    // Unsaved changes as an edit would leave them.
+    void MakeUnsaved(double startWeight = 182) {
+        w->State().log.StartWeight = startWeight;
+        w->State().doc.Saved = false;
+    }
+    std::string Caption() const { return w->windowTitle().toStdString(); }
+    void MoveOver(QWidget* target, QPoint at = {3, 3}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+    }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    RecordingPrintTarget printer;
+    RecordingHelp help;
+    std::vector<int> quits;
+    std::unique_ptr<FrmWeight> w;
+};
+
+TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
+    FrmWeight& f = Start();
+    EXPECT_EQ(Caption(), "Pondrel, Current File: NEW");
+    EXPECT_EQ(f.State().CurrentView, -1);
+    EXPECT_EQ(f.State().PaintReady, 1);
+    EXPECT_TRUE(f.State().doc.Saved);
+    EXPECT_EQ(f.TipShown(), -1);
+    EXPECT_FALSE(f.Timer1().isActive());
+    EXPECT_EQ(f.State().log.StartYear, 2024);
+    EXPECT_EQ(f.State().log.GoalYear, 2025);
+    EXPECT_TRUE(MainDisplayUp());
+    EXPECT_FALSE(f.windowIcon().isNull());
+    EXPECT_FALSE(f.About().isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());  // no weight.ini is no error
+
+    // Every panel control exists and is hidden; only the toolbar shows.
+    std::vector<std::string> shown;
+    for (QWidget* child : f.Canvas().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) shown.push_back(child->objectName().toStdString());
+    EXPECT_EQ(shown, std::vector<std::string>{"Toolbar"});
+    for (const char* control : {"nscroll", "new_done", "wscroll", "wtext", "hsbDate",
+                                "plot_done_1", "anal_done_1", "lblTip"})
+        EXPECT_FALSE(Find(control)->isVisible()) << control;
+
+    EXPECT_EQ(FileMenu(), (std::vector<std::string>{"&New Weight File", "&Open Weight File", "-",
+                                                   "&Save Weight File", "Save Weight File &As",
+                                                   "-", "E&xit"}));
+    EXPECT_EQ(Find("Toolbar")->size(), QSize(478, 41));
+    EXPECT_EQ(Find("cmdTool_0")->geometry(), QRect(8, 8, 25, 25));
+    EXPECT_EQ(Find("cmdTool_6")->geometry(), QRect(152, 8, 25, 25));
+    EXPECT_EQ(Find("cmdTool_7")->geometry(), QRect(200, 8, 25, 25));
+}
+
+TEST_F(AppTest, MissingOrShortTableEndsTheProgramWithAMessage) {
+    for (bool shortFile : {false, true}) {
+        SCOPED_TRACE(shortFile);
+        QFile::remove(In("table.dat"));
+        if (shortFile) QFile::copy(PONDREL_FIXTURES "/app_table_short.dat", In("table.dat"));
+        dialogs = {};
+        quits.clear();
+        Start();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_NE(dialogs.messages[0].text.find("table.dat"), std::string::npos);
+        EXPECT_NE(dialogs.messages[0].text.find(dir.path().toStdString()), std::string::npos);
+        EXPECT_EQ(quits, std::vector<int>{1});
+        EXPECT_TRUE(w->Ended());
+    }
+}
+
+TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
+    FrmWeight& f = Start();
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.openSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.openSpecs[0].title, "Open Weight File");
+    EXPECT_EQ(dialogs.openSpecs[0].filter, "Weight Files (*.wyw)");
+    EXPECT_EQ(dialogs.openSpecs[0].initialName, "*.wyw");
+    EXPECT_TRUE(dialogs.openSpecs[0].fileMustExist);
+
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);  // never saved: asks for a name
+    QTest::keyClick(&f, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.saveSpecs.size(), 2u);
+    for (const FileDialogSpec& s : dialogs.saveSpecs) {
+        EXPECT_EQ(s.title, "Save Weight File As");
+        EXPECT_EQ(s.initialName, "NEW.wyw");
+        EXPECT_EQ(s.defaultSuffix, "wyw");
+        EXPECT_TRUE(s.confirmReplace);
+    }
+    QTest::keyClick(&f, Qt::Key_F1);
+    EXPECT_EQ(help.paths, std::vector<std::string>{Path("weight.hlp")});
+    EXPECT_TRUE(MainDisplayUp());
+
+    // A panel is up: no menu, no toolbar, no shortcut.
+    f.RunCommand(CmdChangeInfo);
+    EXPECT_EQ(f.State().CurrentView, CmdChangeInfo);
+    EXPECT_FALSE(Find("Toolbar")->isVisible());
+    for (const char* m : {"mnuFile", "mnuOpt", "mnuHelp"})
+        EXPECT_FALSE(Find<QMenu>(m)->menuAction()->isVisible()) << m;
+    EXPECT_TRUE(Find("new_done")->isVisible());
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&f, Qt::Key_F1);
+    EXPECT_EQ(dialogs.openSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.saveSpecs.size(), 2u);
+    EXPECT_EQ(help.paths.size(), 1u);
+
+    // The panel's OK brings everything back, shortcuts included.
+    QTest::mouseClick(Find<QPushButton>("new_done"), Qt::LeftButton);
+    EXPECT_TRUE(MainDisplayUp());
+    dialogs.answers = {IdNo};  // the panel left the log unsaved
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.openSpecs.size(), 2u);
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+TEST_F(AppTest, ToolbarButtonsRunTheMenuCommands) {
+    FrmWeight& f = Start();
+    QTest::mouseClick(Find<QToolButton>("cmdTool_1"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.openSpecs.size(), 1u);
+    QTest::mouseClick(Find<QToolButton>("cmdTool_2"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.saveSpecs.size(), 1u);
+    QTest::mouseClick(Find<QToolButton>("cmdTool_7"), Qt::LeftButton);
+    EXPECT_EQ(help.paths.size(), 1u);
+    QTest::mouseClick(Find<QToolButton>("cmdTool_3"), Qt::LeftButton);
+    EXPECT_EQ(f.State().CurrentView, CmdEdit);
+    EXPECT_FALSE(Find("Toolbar")->isVisible());
+}
+
+TEST_F(AppTest, ToolTipShowsUnderTheToolbarAfterATickAndHidesOnTheCanvas) {
+    FrmWeight& f = Start();
+    auto* button = Find<QToolButton>("cmdTool_4");
+    auto* tip = Find<QLabel>("lblTip");
+    MoveOver(button);
+    EXPECT_TRUE(f.Timer1().isActive());
+    EXPECT_EQ(f.TipPending(), 4);
+    EXPECT_FALSE(tip->isVisible());
+    QTest::qWait(1100);
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->text(), "Weight Plot");
+    EXPECT_EQ(f.TipShown(), 4);
+    EXPECT_FALSE(f.Timer1().isActive());
+    EXPECT_NEAR(tip->x(), button->mapTo(&f.Canvas(), QPoint(0, 0)).x(), 2);
+    EXPECT_GE(tip->y(), Find("Toolbar")->geometry().bottom());
+    EXPECT_LE(tip->y(), Find("Toolbar")->geometry().bottom() + 6);
+
+    MoveOver(button);  // the same button again: the tip stays, no new timer
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_FALSE(f.Timer1().isActive());
+
+    MoveOver(&f.Canvas(), {300, 300});
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_EQ(f.TipShown(), -1);
+
+    // Another button, then the bare toolbar before the tick: no tip at all.
+    MoveOver(Find("cmdTool_7"));
+    f.Timer1_Tick();
+    EXPECT_EQ(tip->text(), "Help!");
+    MoveOver(Find("Toolbar"), {470, 20});
+    EXPECT_FALSE(tip->isVisible());
+    MoveOver(Find("cmdTool_0"));
+    EXPECT_TRUE(f.Timer1().isActive());
+    MoveOver(Find("Toolbar"), {470, 20});
+    EXPECT_FALSE(f.Timer1().isActive());
+
+    // A command hides a tip that is up.
+    MoveOver(Find("cmdTool_2"));
+    f.Timer1_Tick();
+    ASSERT_TRUE(tip->isVisible());
+    f.RunCommand(CmdChangeInfo);
+    EXPECT_FALSE(tip->isVisible());
+}
+
+// Each answer to the save question, with what the save then did.
+enum class SaveOutcome { NotAsked, Written, DialogCancelled, WriteFailed };
+struct SaveQuestionCase {
+    const char* name;
+    int command;
+    int answer;
+    SaveOutcome save;
+    bool goesOn;
+};
+
+class SaveQuestionTest : public AppTest,
+                         public ::testing::WithParamInterface<SaveQuestionCase> {};
+
+TEST_P(SaveQuestionTest, CommandGoesOnOnlyWhenNothingIsLost) {
+    const SaveQuestionCase& c = GetParam();
+    FrmWeight& f = Start();
+    MakeUnsaved();
+    dialogs.answers.push_back(c.answer);
+    switch (c.save) {
+        case SaveOutcome::Written: dialogs.saveNames.push_back(Path("kept.wyw")); break;
+        case SaveOutcome::DialogCancelled: dialogs.saveNames.push_back(std::nullopt); break;
+        case SaveOutcome::WriteFailed:
+            dialogs.saveNames.push_back(Path("no-such-folder/kept.wyw"));
+            dialogs.answers.push_back(IdOk);
+            break;
+        case SaveOutcome::NotAsked: break;
+    }
+    dialogs.openNames.push_back(std::nullopt);  // Open goes on as far as its dialog
+
+    switch (c.command) {
+        case CmdNew: Trigger("mnuFileNew"); break;
+        case CmdOpen: Trigger("mnuFileOpen"); break;
+        case CmdExit: f.close(); break;
+    }
+    ASSERT_GE(dialogs.messages.size(), 1u);
+    const std::map<int, std::pair<std::string, std::string>> question{
+        {CmdNew, {"New Weight File", "start a new file?"}},
+        {CmdOpen, {"Open Weight File", "open another file?"}},
+        {CmdExit, {"Exit Pondrel", "exit?"}}};
+    EXPECT_EQ(dialogs.messages[0].title, question.at(c.command).first);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Do you want to save the current file before you " + question.at(c.command).second);
+    EXPECT_EQ(dialogs.messages[0].code, MbYesNoCancelQuestion);
+    EXPECT_EQ(f.State().SaveAnswer, c.answer);
+    EXPECT_EQ(dialogs.unexpected, 0);
+
+    const bool written = c.save == SaveOutcome::Written;
+    EXPECT_EQ(QFile::exists(In("kept.wyw")), written);
+    if (c.save == SaveOutcome::WriteFailed) {
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].title, "File Save Error");
+        EXPECT_NE(dialogs.messages[1].text.find("kept.wyw"), std::string::npos);
+    }
+    switch (c.command) {
+        case CmdNew:
+            EXPECT_EQ(f.State().CurrentView, c.goesOn ? CmdNew : -1);
+            if (!c.goesOn) {
+                EXPECT_TRUE(MainDisplayUp());
+            }
+            break;
+        case CmdOpen: EXPECT_EQ(dialogs.openSpecs.size(), c.goesOn ? 1u : 0u); break;
+        case CmdExit:
+            EXPECT_EQ(f.Ended(), c.goesOn);
+            EXPECT_EQ(f.isVisible(), !c.goesOn);  // a stopped exit refuses the close
+            EXPECT_EQ(QFile::exists(In("weight.ini")), c.goesOn);
+            break;
+    }
+    if (!c.goesOn) {  // the unsaved data are still in the window
+        EXPECT_FALSE(f.State().doc.Saved);
+        EXPECT_EQ(f.State().log.StartWeight, 182);
+    }
+    if (written && c.command != CmdNew) {
+        EXPECT_TRUE(f.State().doc.Saved);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllPaths, SaveQuestionTest,
+    ::testing::Values(
+        SaveQuestionCase{"NewYesSaved", CmdNew, IdYes, SaveOutcome::Written, true},
+        SaveQuestionCase{"NewYesDialogCancelled", CmdNew, IdYes, SaveOutcome::DialogCancelled, false},
+        SaveQuestionCase{"NewYesWriteFailed", CmdNew, IdYes, SaveOutcome::WriteFailed, false},
+        SaveQuestionCase{"NewNo", CmdNew, IdNo, SaveOutcome::NotAsked, true},
+        SaveQuestionCase{"NewCancel", CmdNew, IdCancel, SaveOutcome::NotAsked, false},
+        SaveQuestionCase{"OpenYesSaved", CmdOpen, IdYes, SaveOutcome::Written, true},
+        SaveQuestionCase{"OpenYesDialogCancelled", CmdOpen, IdYes, SaveOutcome::DialogCancelled, false},
+        SaveQuestionCase{"OpenYesWriteFailed", CmdOpen, IdYes, SaveOutcome::WriteFailed, false},
+        SaveQuestionCase{"OpenNo", CmdOpen, IdNo, SaveOutcome::NotAsked, true},
+        SaveQuestionCase{"OpenCancel", CmdOpen, IdCancel, SaveOutcome::NotAsked, false},
+        SaveQuestionCase{"ExitYesSaved", CmdExit, IdYes, SaveOutcome::Written, true},
+        SaveQuestionCase{"ExitYesDialogCancelled", CmdExit, IdYes, SaveOutcome::DialogCancelled, false},
+        SaveQuestionCase{"ExitYesWriteFailed", CmdExit, IdYes, SaveOutcome::WriteFailed, false},
+        SaveQuestionCase{"ExitNo", CmdExit, IdNo, SaveOutcome::NotAsked, true},
+        SaveQuestionCase{"ExitCancel", CmdExit, IdCancel, SaveOutcome::NotAsked, false}),
+    [](const ::testing::TestParamInfo<SaveQuestionCase>& p) { return std::string(p.param.name); });
+
+TEST_F(AppTest, ExitAndCloseWithCancelKeepRunningThenExitWritesTheSettings) {
+    FrmWeight& f = Start();
+    MakeUnsaved();
+    dialogs.answers = {IdCancel, IdCancel, IdNo};
+    Trigger("mnuFileExit");
+    EXPECT_FALSE(f.Ended());
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.Ended());
+    EXPECT_FALSE(QFile::exists(In("weight.ini")));
+    EXPECT_TRUE(quits.empty());
+    Trigger("mnuFileExit");
+    EXPECT_TRUE(f.Ended());
+    EXPECT_EQ(quits, std::vector<int>{0});
+    EXPECT_EQ(ReadText(In("weight.ini")), "\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
+}
+
+TEST_F(AppTest, FreshStartExitsWithoutAQuestion) {
+    FrmWeight& f = Start();
+    f.close();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(quits, std::vector<int>{0});
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(AppTest, UnwritableSettingsFileIsReportedAndTheProgramEnds) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("weight.ini"));  // a folder where the file belongs
+    FrmWeight& f = Start();
+    dialogs.answers = {IdOk};
+    Trigger("mnuFileExit");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].text.find("weight.ini"), std::string::npos);
+    EXPECT_TRUE(f.Ended());
+    EXPECT_EQ(quits, std::vector<int>{1});
+}
+
+TEST_F(AppTest, SaveUnderATypedNameWithoutExtension) {
+    FrmWeight& f = Start();
+    dialogs.saveNames = {Path("John")};
+    Trigger("mnuFileSave");
+    ASSERT_EQ(dialogs.saveSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.saveSpecs[0].initialName, "NEW.wyw");
+    EXPECT_TRUE(QFile::exists(In("John.wyw")));
+    EXPECT_EQ(f.State().doc.FilePath, Path("John.wyw"));
+    EXPECT_EQ(f.State().doc.FileTitle, "John");
+    EXPECT_EQ(Caption(), "Pondrel, Current File: JOHN");
+    EXPECT_TRUE(f.State().doc.Saved);
+    EXPECT_EQ(Action("mnuFileRecent_0")->text().toStdString(), "&1 " + Path("John.wyw"));
+    EXPECT_TRUE(Action("mnuFileBar3")->isVisible());
+
+    // Saved again: no dialog, same file.
+    MakeUnsaved(190);
+    Trigger("mnuFileSave");
+    EXPECT_EQ(dialogs.saveSpecs.size(), 1u);
+    EXPECT_TRUE(f.State().doc.Saved);
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+TEST_F(AppTest, FailedWriteKeepsTheNameUnsavedAndTheOldFile) {
+    FrmWeight& f = Start();
+    dialogs.saveNames = {Path("good.wyw")};
+    Trigger("mnuFileSaveAs");
+    const std::string before = ReadText(In("good.wyw"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.wyw"));
+
+    struct Target {
+        QString name;
+        bool existed;
+    };
+    for (const Target& t : {Target{"missing-folder/x.wyw", false}, Target{"taken.wyw", true}}) {
+        SCOPED_TRACE(t.name.toStdString());
+        dialogs.messages.clear();
+        dialogs.saveNames = {Path(t.name)};
+        dialogs.answers = {IdOk};
+        MakeUnsaved();
+        Trigger("mnuFileSaveAs");
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const std::string& text = dialogs.messages[0].text;
+        EXPECT_NE(text.find(Path(t.name)), std::string::npos);
+        EXPECT_EQ(text.find("unchanged") != std::string::npos, t.existed);
+        EXPECT_FALSE(f.State().doc.Saved);
+        EXPECT_EQ(f.State().doc.FilePath, Path(t.name));
+        EXPECT_EQ(f.State().recent.RecentCount, 1);
+    }
+    EXPECT_EQ(ReadText(In("good.wyw")), before);
+}
+
+TEST_F(AppTest, OpenReplacesTheLogOnlyWhenTheWholeFileWasRead) {
+    FrmWeight& f = Start();
+    MakeUnsaved(201);
+    dialogs.saveNames = {Path("Plan.WYW")};
+    Trigger("mnuFileSaveAs");
+    const std::string text = ReadText(In("Plan.WYW"));
+    {
+        QFile broken(In("Broken.wyw"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray::fromStdString(text.substr(0, text.size() / 3)));
+    }
+    ASSERT_TRUE(QFile::copy(In("Plan.WYW"), In("May.Wyw")));
+    MakeUnsaved(150);
+    dialogs.answers = {IdNo};
+    dialogs.openNames = {Path("Plan.WYW")};
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(f.State().log.StartWeight, 201);
+    EXPECT_EQ(f.State().doc.FileTitle, "Plan");
+    EXPECT_EQ(Caption(), "Pondrel, Current File: PLAN");
+    EXPECT_TRUE(f.State().doc.Saved);
+
+    // A broken file, and a name whose odd extension makes it look for
+    // "May.Wyw.wyw": Retry reads again, Cancel changes nothing.
+    for (const QString& name : {QString("Broken.wyw"), QString("May.Wyw")}) {
+        SCOPED_TRACE(name.toStdString());
+        f.State().log.StartWeight = 177;
+        dialogs.messages.clear();
+        dialogs.openNames = {Path(name)};
+        dialogs.answers = {IdRetry, IdCancel};
+        Trigger("mnuFileOpen");
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[0].title, "File Open Error");
+        EXPECT_EQ(dialogs.messages[0].code, MbRetryCancelStop);
+        EXPECT_FALSE(dialogs.messages[0].text.empty());
+        EXPECT_EQ(f.State().log.StartWeight, 177);
+        EXPECT_EQ(f.State().doc.FileTitle, "Plan");
+        EXPECT_EQ(f.State().doc.FilePath, Path("Plan.WYW"));
+        EXPECT_EQ(Caption(), "Pondrel, Current File: PLAN");
+    }
+    EXPECT_EQ(f.State().recent.RecentCount, 1);
+}
+
+TEST_F(AppTest, MissingRecentEntryThenCancelChangesNothing) {
+    QFile ini(In("weight.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QByteArray::fromStdString("\"" + Path("Gone.wyw") + "\"\r\n" + Path("Here.wyw") +
+                                        "\r\n\r\n\r\n"));
+    ini.close();
+    FrmWeight& f = Start();
+    EXPECT_EQ(FileMenu(), (std::vector<std::string>{
+                              "&New Weight File", "&Open Weight File", "-", "&Save Weight File",
+                              "Save Weight File &As", "-", "&1 " + Path("Gone.wyw"),
+                              "&2 " + Path("Here.wyw"), "-", "E&xit"}));
+    MakeUnsaved(166);
+    dialogs.answers = {IdNo, IdCancel};
+    Trigger("mnuFileRecent_0");
+    EXPECT_TRUE(dialogs.openSpecs.empty());
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].title, "File Open Error");
+    EXPECT_EQ(f.State().log.StartWeight, 166);
+    EXPECT_FALSE(f.State().doc.Saved);
+    EXPECT_EQ(Caption(), "Pondrel, Current File: NEW");
+    EXPECT_EQ(f.State().recent.RecentFile[0], Path("Gone.wyw"));
+
+    // Cancel in the save question drops the recent request: the next Open asks.
+    dialogs.answers = {IdCancel};
+    Trigger("mnuFileRecent_1");
+    EXPECT_FALSE(f.State().OpenRecent);
+    Trigger("mnuFileOpen");  // answers Cancel (unscripted) to the question again
+    dialogs.answers = {IdNo};
+    dialogs.openNames = {std::nullopt};
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(dialogs.openSpecs.size(), 1u);
+}
+
+TEST_F(AppTest, RecentMenuKeepsTheMostRecentFirstAcrossRuns) {
+    FrmWeight& f = Start();
+    auto saveAs = [&](const char* name) {
+        dialogs.saveNames = {Path(name)};
+        Trigger("mnuFileSaveAs");
+    };
+    for (const char* name : {"a.wyw", "b.wyw", "c.wyw", "d.wyw", "e.wyw"}) saveAs(name);
+    auto recent = [&] {
+        std::vector<std::string> items;
+        for (const std::string& s : FileMenu())
+            if (s.rfind("&", 0) == 0 && s[1] >= '1' && s[1] <= '4') items.push_back(s);
+        return items;
+    };
+    auto expect = [&](std::vector<const char*> names) {
+        std::vector<std::string> want;
+        for (size_t i = 0; i < names.size(); ++i)
+            want.push_back("&" + std::to_string(i + 1) + " " + Path(names[i]));
+        EXPECT_EQ(recent(), want);
+    };
+    expect({"e.wyw", "d.wyw", "c.wyw", "b.wyw"});  // the fifth drops the oldest
+    dialogs.answers = {};
+    Trigger("mnuFileRecent_2");                     // c moves to the top
+    EXPECT_EQ(f.State().doc.FileTitle, "c");
+    expect({"c.wyw", "e.wyw", "d.wyw", "b.wyw"});
+    Trigger("mnuFileSave");                         // first entry saved again
+    expect({"c.wyw", "e.wyw", "d.wyw", "b.wyw"});
+    saveAs("C.wyw");                                // another case is another file
+    expect({"C.wyw", "c.wyw", "e.wyw", "d.wyw"});
+
+    Trigger("mnuFileExit");
+    w.reset();
+    Start();
+    expect({"C.wyw", "c.wyw", "e.wyw", "d.wyw"});
+}
+
+TEST_F(AppTest, RepaintRuleAndResize) {
+    FrmWeight& f = Start();
+    RecordingCanvas tap;
+    f.Canvas().SetTap(&tap);
+    f.State().PaintReady = 0;
+    f.Canvas().RequestPaint();
+    QApplication::processEvents();
+    EXPECT_TRUE(tap.ops.empty());        // one request dropped
+    EXPECT_EQ(f.State().PaintReady, 1);
+    f.Canvas().RequestPaint();
+    QApplication::processEvents();
+    ASSERT_EQ(tap.ops.size(), 1u);
+    EXPECT_EQ(tap.ops[0].kind, testing::CanvasOp::FillBox);
+    EXPECT_EQ(tap.ops[0].x1, 110);
+    EXPECT_EQ(tap.ops[0].y1, -2);
+    EXPECT_EQ(tap.ops[0].x2, 642);
+    EXPECT_EQ(tap.ops[0].y2, 380);
+
+    tap.ops.clear();
+    f.State().PaintReady = 0;  // a resize is never swallowed
+    f.showNormal();
+    f.resize(700, 500);
+    QApplication::processEvents();
+    EXPECT_FALSE(tap.ops.empty());
+    EXPECT_EQ(f.State().PaintReady, 1);
+    f.Canvas().SetTap(nullptr);
+}
+
+TEST_F(AppTest, AboutBoxAndHelp) {
+    FrmWeight& f = Start();
+    FrmAbout& about = f.About();
+    EXPECT_EQ(about.windowTitle(), "About Pondrel");
+    EXPECT_EQ(about.size(), QSize(387, 264));
+    for (const char* name : {"SSPanel1", "Image1", "Shape1", "Text1", "Text2", "Command1"})
+        EXPECT_NE(about.findChild<QWidget*>(name), nullptr) << name;
+    QTimer::singleShot(0, &about, [&] {
+        EXPECT_TRUE(about.isVisible());
+        QTest::mouseClick(about.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    Trigger("mnuHelpAbout");
+    EXPECT_FALSE(about.isVisible());
+
+    HelpWindow window;
+    window.ShowContents(Path("weight.hlp"));  // not there: said so in the window
+    EXPECT_TRUE(window.Browser().isVisible());
+    EXPECT_EQ(window.Browser().windowTitle(), "Pondrel Help");
+    EXPECT_TRUE(window.Browser().toPlainText().contains("weight.hlp"));
+    window.ShowContents(PONDREL_DATA "/weight.hlp");
+    EXPECT_TRUE(window.Browser().toPlainText().contains("Weight Plot"));
+}
+
+TEST(FileNames, OpenAndSaveNames) {
+    struct Case {
+        std::string chosen, path, title;
+    };
+    for (const Case& c : std::vector<Case>{{"/a/MAY.WYW", "/a/MAY.WYW", "MAY"},
+                                           {"/a/may.wyw", "/a/may.wyw", "may"},
+                                           {"/a/MAY.Wyw", "/a/MAY.Wyw.wyw", "MAY.Wyw"},
+                                           {"/a/b.c/plan", "/a/b.c/plan.wyw", "plan"},
+                                           {"plan.wyw", "plan.wyw", "plan"}}) {
+        const OpenTarget t = OpenNameHandling(c.chosen);
+        EXPECT_EQ(t.path, c.path) << c.chosen;
+        EXPECT_EQ(t.title, c.title) << c.chosen;
+    }
+    EXPECT_EQ(SavedTitle("/diet/DIET.TXT"), "DIET");
+    EXPECT_EQ(WithDefaultExtension("/diet.d/JOHN"), "/diet.d/JOHN.wyw");
+    EXPECT_EQ(WithDefaultExtension("/diet/JOHN.TXT"), "/diet/JOHN.TXT");
+}
+
+}  // namespace
+}  // namespace pondrel
