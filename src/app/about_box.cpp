@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 
 #include "tool_pictures.h"
@@ -35,6 +36,7 @@ QPlainTextEdit* NoticeBox(QWidget* parent, const char* name, const QString& text
     box->setReadOnly(true);
     box->setFont(font);
     box->setFrameShape(QFrame::NoFrame);
+    box->document()->setDocumentMargin(1);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setStyleSheet("QPlainTextEdit { background: rgb(192,192,192); color: black; }");
@@ -88,9 +90,9 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
         ->setGeometry(TwRect(2040, 1560, 3615, 1575));
 
     QFont sans(QStringList{"Arial", "Liberation Sans"});
-    sans.setPixelSize(Tw(735) / 3);
+    sans.setPixelSize(Tw(735) * 2 / 5);
     sans.setBold(true);
-    NoticeBox(this, "Text1", "Pondrel\nHealth Desk", sans)
+    NoticeBox(this, "Text1", "Pondrel\nHealth", sans)
         ->setGeometry(TwRect(240, 3000, 1455, 735));
 
     auto* ok = new QPushButton("&OK", this);

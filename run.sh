@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds Pondrel and starts it in its start-up folder.
+# The program reads table.dat, weight.hlp and weight.ini from the folder it
+# is started in: the delivered table and help are copied there on every run,
+# weight.ini (the recent-file list) is left as the user has it.
+#   PONDREL_HOME  start-up folder (default ~/.local/share/pondrel)
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+"$repo/scripts/bootstrap.sh"
+cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$repo/build" --target pondrel
+
+home=${PONDREL_HOME:-$HOME/.local/share/pondrel}
+mkdir -p "$home"
+cp -f "$repo/data/table.dat" "$repo/data/weight.hlp" "$home/"
+cd "$home"
+exec "$repo/build/src/app/pondrel" "$@"
