@@ -264,7 +264,10 @@ void FrmWeight::RefreshRecentMenu() {
     for (int i = 0; i < 4; ++i) {
         const bool used = i < r.RecentCount && !r.RecentFile[i].empty();
         mnuFileRecent_[i]->setVisible(used);
-        mnuFileRecent_[i]->setText(used ? QString::fromStdString(RecentCaption(r, i)) : QString());
+        // An "&" in a path is shown as itself, not taken as an access key.
+        QString path = QString::fromStdString(r.RecentFile[i]);
+        path.replace('&', "&&");
+        mnuFileRecent_[i]->setText(used ? QString("&%1 %2").arg(i + 1).arg(path) : QString());
     }
     mnuFileBar3_->setVisible(r.RecentCount > 0);
 }
@@ -507,7 +510,13 @@ void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
 }
 
 void FrmWeight::closeEvent(QCloseEvent* event) {
+    const std::int16_t view = state_.CurrentView;
     if (!ended_) RunCommand(CmdExit);
+    // Closed from a panel and not ended: the panel is still up and stays so.
+    if (!ended_ && view != -1 && PanelFor(view) != nullptr) {
+        state_.CurrentView = view;
+        canvas_->RequestPaint();
+    }
     // A cancelled save question, or a save that did not happen, keeps the
     // window open.
     if (ended_)

@@ -366,6 +366,19 @@ TEST_F(AppTest, ExitAndCloseWithCancelKeepRunningThenExitWritesTheSettings) {
     EXPECT_EQ(ReadText(In("weight.ini")), "\"\"\r\n\"\"\r\n\"\"\r\n\"\"\r\n");
 }
 
+TEST_F(AppTest, CancelledCloseFromAPanelLeavesThePanelUp) {
+    FrmWeight& f = Start();
+    f.RunCommand(CmdEdit);
+    ASSERT_EQ(f.State().CurrentView, CmdEdit);
+    dialogs.answers = {IdCancel};  // Edit left the log unsaved
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.State().CurrentView, CmdEdit);
+    EXPECT_FALSE(Find("Toolbar")->isVisible());
+    EXPECT_TRUE(Find("wscroll")->isVisible());
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
 TEST_F(AppTest, FreshStartExitsWithoutAQuestion) {
     FrmWeight& f = Start();
     f.close();
