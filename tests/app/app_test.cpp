@@ -172,6 +172,10 @@ TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
     QTest::keyClick(&f, Qt::Key_F1);
     EXPECT_EQ(help.paths, std::vector<std::string>{Path("weight.hlp")});
     EXPECT_TRUE(MainDisplayUp());
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);  // the File menu opens
+    QApplication::processEvents();
+    EXPECT_TRUE(Find<QMenu>("mnuFile")->isVisible());
+    Find<QMenu>("mnuFile")->hide();
 
     // A panel is up: no menu, no toolbar, no shortcut.
     f.RunCommand(CmdChangeInfo);
@@ -183,6 +187,9 @@ TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(&f, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&f, Qt::Key_F1);
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(Find<QMenu>("mnuFile")->isVisible());
     EXPECT_EQ(dialogs.openSpecs.size(), 1u);
     EXPECT_EQ(dialogs.saveSpecs.size(), 2u);
     EXPECT_EQ(help.paths.size(), 1u);
