@@ -111,7 +111,8 @@ bool FrmWeight::StartUp() {
         setGeometry(screen->availableGeometry());
     canvas_->SetBackColor(QB(15));
 
-    about_ = new FrmAbout(this);
+    // The About box is made when it is first asked for: its text boxes need
+    // the font database, which would otherwise double the start-up time.
 
     const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer,
                            [this] { ShowMainDisplay(); }};
@@ -479,10 +480,15 @@ void FrmWeight::HelpContents() {
     env_.help.ShowContents(JoinPath(state_.StartDir, "weight.hlp"));
 }
 
+FrmAbout& FrmWeight::About() {
+    if (!about_) about_ = new FrmAbout(this);
+    return *about_;
+}
+
 void FrmWeight::ShowAbout() {
     if (ended_) return;
     HideTip();
-    about_->exec();
+    About().exec();
 }
 
 // ---- painting and mouse -----------------------------------------------------

@@ -54,7 +54,7 @@ public:
 
     AppState& State() { return state_; }
     CanvasWidget& Canvas() { return *canvas_; }
-    FrmAbout& About() { return *about_; }
+    FrmAbout& About();
     bool Ended() const { return ended_; }
 
     // Tool-tip state, visible for tests.

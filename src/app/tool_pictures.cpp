@@ -1,7 +1,9 @@
 #include "tool_pictures.h"
 
+#include <QIconEngine>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -173,10 +175,27 @@ QPixmap ToolPixmap(int index, int logicalSize, qreal devicePixelRatio) {
     return pixmap;
 }
 
-QIcon ScaleIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(ToolPixmap(6, size, 1.0));
-    return icon;
-}
+namespace {
+
+// Draws the picture at whatever size is asked for, when it is asked for:
+// crisp at any density, and nothing is rendered at start-up.
+class PictureIconEngine : public QIconEngine {
+public:
+    explicit PictureIconEngine(int index) : index_(index) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        DrawToolPicture(*painter, index_, QRectF(rect));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return ToolPixmap(index_, std::max(size.width(), size.height()), 1.0);
+    }
+    QIconEngine* clone() const override { return new PictureIconEngine(index_); }
+
+private:
+    int index_;
+};
+
+}  // namespace
+
+QIcon ScaleIcon() { return QIcon(new PictureIconEngine(6)); }
 
 }  // namespace pondrel
