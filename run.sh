@@ -11,8 +11,6 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$repo/build" --target pondrel
 
-home=${PONDREL_HOME:-$HOME/.local/share/pondrel}
-mkdir -p "$home"
-cp -f "$repo/data/table.dat" "$repo/data/weight.hlp" "$home/"
-cd "$home"
-exec "$repo/build/src/app/pondrel" "$@"
+# The same launcher the installed program uses.
+PONDREL_DATA_DIR="$repo/data" PONDREL_BIN="$repo/build/src/app/pondrel" \
+  exec "$repo/scripts/pondrel-launch" "$@"

@@ -22,9 +22,6 @@ struct AnalysisPanel::Impl {
     QPushButton* MakeButton(int index, const char* caption, double top) {
         auto* button = new QPushButton(QString::fromUtf8(caption), &ctx.canvas);
         button->setObjectName(QStringLiteral("anal_done_%1").arg(index));
-        QFont font = button->font();
-        font.setBold(true);
-        button->setFont(font);
         button->hide();
         ctx.canvas.Place(button, QRectF(144, top, 64, 21));
         return button;

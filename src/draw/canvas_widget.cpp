@@ -1,5 +1,6 @@
 #include "canvas_widget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -304,7 +305,14 @@ void CanvasWidget::Place(QWidget* control, const QRectF& canvasRect) {
         });
     placed_[control] = canvasRect;
     control->setGeometry(ToDevice(canvasRect).toAlignedRect());
+    // Buttons get a bold caption that grows with the canvas like the rest.
+    if (qobject_cast<QAbstractButton*>(control) && canvasFont_.find(control) == canvasFont_.end()) {
+        canvasFont_[control] = false;
+        control->setFont(ButtonFont());
+    }
 }
+
+QFont CanvasWidget::ButtonFont() const { return MakeFont(0.8, true); }
 
 void CanvasWidget::UseCanvasFont(QWidget* control) {
     if (canvasFont_.find(control) == canvasFont_.end() && placed_.find(control) == placed_.end())
@@ -318,9 +326,9 @@ void CanvasWidget::UseCanvasFont(QWidget* control) {
 
 void CanvasWidget::Relayout() {
     const QFont font = CanvasFont();
+    const QFont buttonFont = ButtonFont();
     for (auto& [control, rect] : placed_) control->setGeometry(ToDevice(rect).toAlignedRect());
-    for (auto& [control, on] : canvasFont_)
-        if (on) control->setFont(font);
+    for (auto& [control, canvasText] : canvasFont_) control->setFont(canvasText ? font : buttonFont);
 }
 
 QPointF CanvasWidget::ToLogical(const QPointF& devicePoint) const {

@@ -53,6 +53,8 @@ public:
 
     // The canvas font at the current size (regular, scale 1).
     QFont CanvasFont() const;
+    // The caption font of buttons placed on the canvas (bold, a little smaller).
+    QFont ButtonFont() const;
 
     QPointF ToLogical(const QPointF& devicePoint) const;
     QRectF ToDevice(const QRectF& canvasRect) const;
@@ -112,7 +114,7 @@ private:
     double fontScale_ = 1.0;
     bool paintQueued_ = false;
     std::map<QWidget*, QRectF> placed_;
-    std::map<QWidget*, bool> canvasFont_;
+    std::map<QWidget*, bool> canvasFont_;  // true: canvas font, false: button font
 };
 
 }  // namespace pondrel

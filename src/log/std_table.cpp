@@ -1,6 +1,7 @@
 #include "std_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "atomic_file.h"
 #include "calendar.h"
@@ -60,6 +61,11 @@ FileResult LoadStdTableText(const std::string& text, StdTableData& table) {
         if (s != FieldReader::Status::Ok)
             return FileResult::Failure(Where(reader) + "the length \"" + reader.LastField() +
                                        "\" of month " + std::to_string(m) + " is not a number.");
+        // Every date check and calendar counts on a real month length.
+        if (days != std::floor(days) || days < 1 || days > 31)
+            return FileResult::Failure(Where(reader) + "the length \"" + reader.LastField() +
+                                       "\" of month " + std::to_string(m) +
+                                       " is not a whole number from 1 to 31.");
         table.MonthDays[m] = days;
     }
     return FileResult::Success();

@@ -118,7 +118,10 @@ void EditorPanel::Impl::Build() {
 }
 
 void EditorPanel::Impl::PlaceWeightBox() {
-    ctx.canvas.Place(wtext, QRectF(kWeightBoxLeft, (win.r + 2) * kRowHeight, CellWidth() + 1.0, kRowHeight));
+    // The box lies exactly over the selected row's weight cell, whatever the
+    // font's width of "999.9" is on this screen.
+    ctx.canvas.Place(wtext, QRectF(kWeightRight - CellWidth() - 1.0, (win.r + 2) * kRowHeight, CellWidth() + 1.0,
+                                   kRowHeight));
 }
 
 void EditorPanel::Impl::ShowSelected() {

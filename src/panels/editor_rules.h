@@ -19,7 +19,6 @@ inline constexpr int kEditorPageStep = 18;  // PageUp / PageDown and large chang
 inline constexpr double kListTop = 42.0;    // top of list row 1 (text row 4)
 inline constexpr double kRowHeight = 14.0;
 inline constexpr double kWeightRight = 288.0;  // right edge of the weight column
-inline constexpr double kWeightBoxLeft = 248.0;
 inline constexpr const char* kWeightSample = "999.9";  // sets cell and box width
 inline constexpr double kMaxWeight = 999.0;
 

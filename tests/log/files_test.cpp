@@ -164,6 +164,15 @@ TEST(StdTable, ShortOrMalformedTextFails) {
     std::string bad = full;
     bad.replace(0, 2, "x4");
     EXPECT_FALSE(LoadStdTableText(bad, table));
+
+    // Month lengths that no calendar can use (found by fuzzing: 1e26 overflowed).
+    for (const char* length : {"1e26", "0", "32", "30.5", "-31"}) {
+        std::string wrong = full;
+        wrong.replace(wrong.find("\"Feb\",28") + 6, 2, length);
+        const FileResult r = LoadStdTableText(wrong, table);
+        ASSERT_FALSE(r) << length;
+        EXPECT_NE(r.error.find("of month 2 is not a whole number from 1 to 31."), std::string::npos) << r.error;
+    }
 }
 
 TEST(StdTable, FailureNamesTheFile) {
