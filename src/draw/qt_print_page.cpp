@@ -44,11 +44,12 @@ QPainter& QtPrintPage::Painter() {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>();
         if (!painter_->begin(&printer_)) failed_ = true;
-        // Text columns must sit on the page grid: stretch the fixed pitch so
-        // that one character is exactly one grid column on any paper size.
+        // Text columns must sit on the page grid: the fixed pitch is scaled
+        // so that one character is exactly one grid column on any paper size.
+        // (A scale, not letter spacing: text extracted from a PDF then keeps
+        // its blanks.)
         const QFontMetricsF fm(font_, &printer_);
-        const double pitch = Width() / kColumns;
-        font_.setLetterSpacing(QFont::AbsoluteSpacing, pitch - fm.horizontalAdvance(QLatin1Char('M')));
+        pitchScale_ = Width() / kColumns / fm.horizontalAdvance(QLatin1Char('M'));
         breakPending_ = false;
         line_ = 0;
     } else if (breakPending_) {
@@ -73,6 +74,7 @@ void QtPrintPage::SetDrawStyle(int style) { drawStyle_ = style; }
 
 void QtPrintPage::Line(double x1, double y1, double x2, double y2) {
     QPainter& p = Painter();
+    if (failed_) return;
     ApplyPen();
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     curX_ = x2;
@@ -83,6 +85,7 @@ void QtPrintPage::LineTo(double x2, double y2) { Line(curX_, curY_, x2, y2); }
 
 void QtPrintPage::Box(double x1, double y1, double x2, double y2) {
     QPainter& p = Painter();
+    if (failed_) return;
     ApplyPen();
     p.drawRect(QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2))));
     curX_ = x2;
@@ -91,6 +94,7 @@ void QtPrintPage::Box(double x1, double y1, double x2, double y2) {
 
 void QtPrintPage::PSet(double x, double y) {
     QPainter& p = Painter();
+    if (failed_) return;
     const double dot = std::max(1.0, printer_.resolution() / 300.0) * drawWidth_;
     p.fillRect(QRectF(x - dot / 2, y - dot / 2, dot, dot), Qt::black);
     curX_ = x;
@@ -99,12 +103,15 @@ void QtPrintPage::PSet(double x, double y) {
 
 void QtPrintPage::PrintLine(const std::string& text) {
     QPainter& p = Painter();
-    if (!text.empty()) {
+    if (!text.empty() && !failed_) {
         p.setFont(font_);
         p.setPen(Qt::black);
         const QFontMetricsF fm(font_, &printer_);
         const double top = line_ * Height() / kRows;
+        p.save();
+        p.scale(pitchScale_, 1.0);
         p.drawText(QPointF(0, top + fm.ascent()), QString::fromStdString(text));
+        p.restore();
     }
     ++line_;
 }

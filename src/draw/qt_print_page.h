@@ -41,6 +41,7 @@ private:
     int line_ = 0;
     int drawWidth_ = 1, drawStyle_ = 0;
     double curX_ = 0, curY_ = 0;
+    double pitchScale_ = 1.0;
 };
 
 // Print jobs for the real program: the system's default printer, or, on a
