@@ -291,6 +291,9 @@ void FrmWeight::RunCommand(int code) {
     if (ended_) return;
     HideTip();
     state_.CurrentCommand = static_cast<std::int16_t>(code);
+    // Leaving from a panel (the window's close box): keep what was typed there.
+    if (code == CmdExit)
+        if (Panel* panel = PanelFor(state_.CurrentView)) panel->Commit();
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
         SetMainControlsVisible(false);
         timer1_.stop();

@@ -250,3 +250,11 @@ void EditorPanel::MousePress(double x, double y, Qt::MouseButton button) {
 }
 
 }  // namespace pondrel
+
+namespace pondrel {
+
+void EditorPanel::Commit() {
+    if (impl_->wtext->isVisible()) impl_->Store();
+}
+
+}  // namespace pondrel

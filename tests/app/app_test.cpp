@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -384,6 +385,19 @@ TEST_F(AppTest, CancelledCloseFromAPanelLeavesThePanelUp) {
     EXPECT_FALSE(Find("Toolbar")->isVisible());
     EXPECT_TRUE(Find("wscroll")->isVisible());
     EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+TEST_F(AppTest, ClosingFromTheEditorKeepsTheWeightJustTyped) {
+    FrmWeight& f = Start();
+    f.RunCommand(CmdEdit);  // today (15 June 2024) is plan day 1 of the new log
+    auto* wtext = Find<QLineEdit>("wtext");
+    wtext->clear();
+    QTest::keyClicks(wtext, "171.5");
+    dialogs.answers = {IdYes};
+    dialogs.saveNames = {Path("typed.wyw")};
+    f.close();
+    EXPECT_TRUE(f.Ended());
+    EXPECT_NE(ReadText(In("typed.wyw")).find("\r\n1,171.5\r\n"), std::string::npos) << ReadText(In("typed.wyw"));
 }
 
 TEST_F(AppTest, FreshStartExitsWithoutAQuestion) {
