@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,7 @@ QPainter& CanvasWidget::Painter() {
 }
 
 void CanvasWidget::EndPainting() {
+    FlushLines();
     if (painter_) {
         painter_->end();
         painter_.reset();
@@ -70,13 +73,17 @@ void CanvasWidget::Dirty(const QRectF& deviceRect) {
     const QRect r = deviceRect.normalized().adjusted(-margin, -margin, margin, margin).toAlignedRect();
     if (dirty_.isEmpty())
         QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
-    dirty_ |= r;
+    dirty_ += r;
+    // A few separate areas are cheaper to copy than their bounding box; many
+    // are not worth the bookkeeping.
+    if (dirty_.rectCount() > 16) dirty_ = QRegion(dirty_.boundingRect());
 }
 
 void CanvasWidget::FlushDirty(bool now) {
+    FlushLines();
     if (dirty_.isEmpty()) return;
-    const QRect r = dirty_ & rect();
-    dirty_ = QRect();
+    const QRegion r = dirty_ & QRegion(rect());
+    dirty_ = QRegion();
     if (now)
         repaint(r);
     else
@@ -84,6 +91,63 @@ void CanvasWidget::FlushDirty(bool now) {
 }
 
 void CanvasWidget::FlushNow() { FlushDirty(true); }
+
+// Line segments of one colour and pen (a plot's data line, the goal plot's
+// bars) are collected and drawn in one call each for the straight and the
+// slanted ones: far cheaper than one painter call per segment. Within one
+// colour the order of drawing does not show.
+void CanvasWidget::AddSegment(const QLineF& segment, Rgb colour, bool solid) {
+    const int style = solid ? 0 : drawStyle_;
+    if (!(straight_.isEmpty() && slanted_.isEmpty()) && (segmentColour_ != colour || segmentStyle_ != style))
+        FlushLines();
+    segmentColour_ = colour;
+    segmentStyle_ = style;
+    if (segment.x1() == segment.x2() || segment.y1() == segment.y2())
+        straight_.append(segment);
+    else
+        slanted_.append(segment);
+}
+
+void CanvasWidget::FlushLines() {
+    if (straight_.isEmpty() && slanted_.isEmpty()) return;
+    QVector<QLineF> straight, slanted;
+    straight.swap(straight_);
+    slanted.swap(slanted_);
+    QPainter& p = Painter();
+    QPen pen = MakePen(segmentColour_);
+    if (segmentStyle_ == 0) pen.setStyle(Qt::SolidLine);
+    p.setPen(pen);
+    QRectF bounds;
+    for (const QLineF& l : straight) bounds |= QRectF(l.p1(), l.p2()).normalized();
+    for (const QLineF& l : slanted) bounds |= QRectF(l.p1(), l.p2()).normalized();
+    if (!straight.isEmpty()) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (segmentStyle_ == 0) {
+            // Solid upright lines are filled rectangles: the painter's
+            // quickest way to them (a goal plot draws one per day).
+            const double w = pen.widthF();
+            const QColor colour = pen.color();
+            for (const QLineF& l : straight) {
+                const QRectF r = QRectF(l.p1(), l.p2()).normalized();
+                p.fillRect(r.width() < w ? QRectF(r.center().x() - w / 2, r.top(), w, r.height() + 1)
+                                         : QRectF(r.left(), r.center().y() - w / 2, r.width() + 1, w),
+                           colour);
+            }
+        } else {
+            p.drawLines(straight);
+        }
+    }
+    if (!slanted.isEmpty()) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.drawLines(slanted);
+    }
+    Dirty(bounds);
+}
+
+const QImage& CanvasWidget::Image() {
+    FlushLines();
+    return image_;
+}
 
 void CanvasWidget::MakeImage() {
     EndPainting();
@@ -98,23 +162,19 @@ double CanvasWidget::Sx(double x) const { return x * width() / kUnitsX; }
 double CanvasWidget::Sy(double y) const { return y * height() / kUnitsY; }
 
 QPen CanvasWidget::MakePen(Rgb colour) const {
-    // Thin lines would vanish next to text that grows with the window, so the
-    // pen grows a little on large windows.
-    const double scale = std::max(1.0, std::floor(width() / 800.0));
+    // Pen widths are device pixels (1 or 2); patterned lines are always one
+    // pixel wide. A cosmetic pen also takes the painter's fast path.
     QPen pen(ToQColor(colour));
-    pen.setWidthF(drawWidth_ * scale);
-    pen.setStyle(drawWidth_ > 1 ? Qt::SolidLine : ToPenStyle(drawStyle_));
     pen.setCapStyle(Qt::FlatCap);
+    pen.setCosmetic(true);
+    pen.setWidth(drawWidth_ > 1 ? drawWidth_ : 1);
+    pen.setStyle(drawWidth_ > 1 ? Qt::SolidLine : ToPenStyle(drawStyle_));
     return pen;
 }
 
 void CanvasWidget::Line(double x1, double y1, double x2, double y2, Rgb colour) {
     if (tap_) tap_->Line(x1, y1, x2, y2, colour);
-    QPainter& p = Painter();
-    p.setRenderHint(QPainter::Antialiasing, x1 != x2 && y1 != y2);
-    p.setPen(MakePen(colour));
-    p.drawLine(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2)));
-    Dirty(QRectF(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2))));
+    AddSegment(QLineF(Sx(x1), Sy(y1), Sx(x2), Sy(y2)), colour);
     curX_ = x2;
     curY_ = y2;
 }
@@ -124,12 +184,7 @@ void CanvasWidget::LineTo(double x2, double y2, Rgb colour) {
         tap_->SetCurrent(curX_, curY_);
         tap_->LineTo(x2, y2, colour);
     }
-    const double x1 = curX_, y1 = curY_;
-    QPainter& p = Painter();
-    p.setRenderHint(QPainter::Antialiasing, x1 != x2 && y1 != y2);
-    p.setPen(MakePen(colour));
-    p.drawLine(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2)));
-    Dirty(QRectF(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2))));
+    AddSegment(QLineF(Sx(curX_), Sy(curY_), Sx(x2), Sy(y2)), colour);
     curX_ = x2;
     curY_ = y2;
 }
@@ -142,6 +197,7 @@ QRectF CanvasWidget::DeviceBox(double x1, double y1, double x2, double y2) const
 
 void CanvasWidget::Box(double x1, double y1, double x2, double y2, Rgb colour) {
     if (tap_) tap_->Box(x1, y1, x2, y2, colour);
+    FlushLines();
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen pen = MakePen(colour);
@@ -156,11 +212,17 @@ void CanvasWidget::Box(double x1, double y1, double x2, double y2, Rgb colour) {
 
 void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colour) {
     if (tap_) tap_->FillBox(x1, y1, x2, y2, colour);
+    if (x1 == x2 || y1 == y2) {
+        // A box of no width or height is a solid line one pen width wide.
+        AddSegment(QLineF(Sx(x1), Sy(y1), Sx(x2), Sy(y2)), colour, true);
+        curX_ = x2;
+        curY_ = y2;
+        return;
+    }
+    FlushLines();
     QRectF r = DeviceBox(x1, y1, x2, y2);
-    // A box of no width or height is a line one pen width wide.
+    // Never thinner than the pen, centred like a line of that width.
     const double minSide = MakePen(colour).widthF();
-    // Centred like a line of that width, so a zero-width box and a line at
-    // the same place cover the same pixels.
     if (r.width() < minSide) r = QRectF(r.center().x() - minSide / 2, r.top(), minSide, r.height());
     if (r.height() < minSide) r = QRectF(r.left(), r.center().y() - minSide / 2, r.width(), minSide);
     QPainter& p = Painter();
@@ -173,6 +235,7 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
 
 void CanvasWidget::PSet(double x, double y, Rgb colour) {
     if (tap_) tap_->PSet(x, y, colour);
+    FlushLines();
     QPainter& p = Painter();
     const double side = MakePen(colour).widthF();
     p.fillRect(QRectF(Sx(x) - side / 2, Sy(y) - side / 2, side, side), ToQColor(colour));
@@ -183,6 +246,7 @@ void CanvasWidget::PSet(double x, double y, Rgb colour) {
 
 void CanvasWidget::Circle(double x, double y, double radius, Rgb colour) {
     if (tap_) tap_->Circle(x, y, radius, colour);
+    FlushLines();
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, true);
     QPen pen = MakePen(colour);
@@ -216,7 +280,18 @@ QFont CanvasWidget::MakeFont(double scale, bool bold) const {
     return font;
 }
 
-QFont CanvasWidget::FontNow() const { return MakeFont(fontScale_, bold_); }
+const QFont& CanvasWidget::FontNow() const {
+    if (!font_) {
+        font_ = MakeFont(fontScale_, bold_);
+        metrics_.emplace(*font_, this);
+    }
+    return *font_;
+}
+
+const QFontMetricsF& CanvasWidget::MetricsNow() const {
+    FontNow();
+    return *metrics_;
+}
 
 QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
 
@@ -225,9 +300,10 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
         tap_->SetCurrent(curX_, curY_);
         tap_->Print(text, colour);
     }
+    FlushLines();
     const QString s = QString::fromStdString(text);
-    const QFont font = FontNow();
-    const QFontMetricsF fm(font, this);
+    const QFont& font = FontNow();
+    const QFontMetricsF& fm = MetricsNow();
     if (!s.isEmpty()) {
         QPainter& p = Painter();
         p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -240,22 +316,24 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
 }
 
 double CanvasWidget::TextWidth(const std::string& text) {
-    const QFontMetricsF fm(FontNow(), this);
+    const QFontMetricsF& fm = MetricsNow();
     return fm.horizontalAdvance(QString::fromStdString(text)) * kUnitsX / std::max(1, width());
 }
 
 double CanvasWidget::TextHeight(const std::string&) {
-    const QFontMetricsF fm(FontNow(), this);
+    const QFontMetricsF& fm = MetricsNow();
     return fm.height() * kUnitsY / std::max(1, height());
 }
 
 void CanvasWidget::SetBold(bool bold) {
     if (tap_) tap_->SetBold(bold);
+    if (bold != bold_) font_.reset();
     bold_ = bold;
 }
 
 void CanvasWidget::SetFontScale(double scale) {
     if (tap_) tap_->SetFontScale(scale);
+    if (scale != fontScale_) font_.reset();
     fontScale_ = scale;
 }
 
@@ -278,11 +356,13 @@ void CanvasWidget::Cls() {
 
 void CanvasWidget::SetDrawWidth(int pixels) {
     if (tap_) tap_->SetDrawWidth(pixels);
+    FlushLines();
     drawWidth_ = std::max(1, pixels);
 }
 
 void CanvasWidget::SetDrawStyle(int style) {
     if (tap_) tap_->SetDrawStyle(style);
+    FlushLines();
     drawStyle_ = style;
 }
 
@@ -361,6 +441,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
+    font_.reset();
     MakeImage();
     Relayout();
     emit resized();

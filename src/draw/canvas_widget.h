@@ -1,5 +1,9 @@
 #pragma once
 #include <QFont>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QVector>
+#include <QRegion>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -8,6 +12,7 @@
 #include <QPen>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "canvas.h"
 
@@ -71,7 +76,7 @@ public:
     void FlushNow();
 
     // The retained picture (for screenshots in tests).
-    const QImage& Image() const { return image_; }
+    const QImage& Image();
 
 signals:
     // A queued paint request is due: the window applies its repaint rule.
@@ -89,7 +94,9 @@ protected:
 
 private:
     void Relayout();
-    QFont FontNow() const;
+    const QFont& FontNow() const;
+    const QFontMetricsF& MetricsNow() const;
+    void FlushLines();
     QFont MakeFont(double scale, bool bold) const;
     QPainter& Painter();
     void EndPainting();
@@ -101,7 +108,13 @@ private:
     void Dirty(const QRectF& deviceRect);
     void FlushDirty(bool now);
     std::unique_ptr<QPainter> painter_;
-    QRect dirty_;
+    QRegion dirty_;
+    void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
+    QVector<QLineF> straight_, slanted_;  // segments not yet drawn
+    Rgb segmentColour_ = 0;
+    int segmentStyle_ = 0;
+    mutable std::optional<QFont> font_;
+    mutable std::optional<QFontMetricsF> metrics_;
     int busyDepth_ = 0;
     // (implementation details may grow)
     QImage image_;

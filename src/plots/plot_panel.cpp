@@ -174,10 +174,6 @@ void PlotPanel::Impl::RestorePlot() {
     }
     c.FillBox(X(p), 44, X(p), bottom, QB(15));
     c.FillBox(left, Y(Value(p)), right, Y(Value(p)), QB(15));
-    // The same lines in white as well: on screen a thin box and a line at a
-    // fractional position need not cover the same pixels.
-    c.Line(X(p), 44, X(p), bottom, QB(15));
-    c.Line(left, Y(Value(p)), right, Y(Value(p)), QB(15));
 
     c.FillBox(36, 36, 468, 51, c.BackColor());
     c.FillBox(488, 14.0 * (r0 - 1), 624, 14.0 * r0, QB(0));
