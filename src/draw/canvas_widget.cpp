@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -385,6 +388,13 @@ void CanvasWidget::Place(QWidget* control, const QRectF& canvasRect) {
         });
     placed_[control] = canvasRect;
     control->setGeometry(ToDevice(canvasRect).toAlignedRect());
+    // Scroll bars on the canvas use the plain Windows look: it suits the
+    // panels' flat boxes and repaints several times faster than Fusion's
+    // gradients, which matters when a scroll bar moves with every key.
+    if (auto* bar = qobject_cast<QScrollBar*>(control)) {
+        static QStyle* plain = QStyleFactory::create("Windows");
+        if (plain != nullptr && bar->style() != plain) bar->setStyle(plain);
+    }
     // Buttons get a bold caption that grows with the canvas like the rest.
     if (qobject_cast<QAbstractButton*>(control) && canvasFont_.find(control) == canvasFont_.end()) {
         canvasFont_[control] = false;
