@@ -126,6 +126,9 @@ void EditorPanel::Impl::PlaceWeightBox() {
 
 void EditorPanel::Impl::ShowSelected() {
     wtext->setText(QString::fromStdString(WeightBoxText(Log().Weights[static_cast<std::size_t>(win.s)])));
+    // Selected, so that typing replaces the day's weight (the box takes at
+    // most five characters and would refuse the new digits otherwise).
+    wtext->selectAll();
     PlaceWeightBox();
 }
 

@@ -151,6 +151,8 @@ TEST_F(EditorPanelTest, EveryMoveStoresTheTypedWeightOnce) {
     EXPECT_EQ(W(6), 160);  // the scroll that followed stored nothing
     EXPECT_EQ(wscroll->value(), 6);
     EXPECT_EQ(wtext->text(), "160");
+    QTest::keyClicks(wtext, "161");  // the shown weight is selected: typing replaces it
+    EXPECT_EQ(wtext->text(), "161");
 
     wtext->clear();
     QTest::keyClicks(wtext, "1500");
