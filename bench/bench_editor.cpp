@@ -9,28 +9,14 @@
 #include <cstdlib>
 #include <optional>
 
+#include "bench_doubles.h"
 #include "app_state.h"
 #include "canvas_widget.h"
 #include "editor_panel.h"
 
 using namespace pondrel;
-
-namespace {
-
-class QuietDialogs : public UserDialogs {
-public:
-    int MessageBox(const std::string&, const std::string&, int) override { return IdOk; }
-    std::optional<std::string> OpenFileName(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<std::string> SaveFileName(const FileDialogSpec&) override { return std::nullopt; }
-};
-
-class NoPrinter : public PrintTarget {
-public:
-    PrintPage* BeginJob(const std::string&, std::string&) override { return nullptr; }
-    void FinishJob() override {}
-};
-
-}  // namespace
+using pondrel::bench::NoPrinter;
+using pondrel::bench::QuietDialogs;
 
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

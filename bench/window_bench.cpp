@@ -23,21 +23,15 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "bench_doubles.h"
 #include "calendar.h"
 #include "frm_weight.h"
 #include "qt_print_page.h"
 
 using namespace pondrel;
+using pondrel::bench::QuietDialogs;
 
 namespace {
-
-// Answers every question with OK and every file dialog with Cancel.
-class QuietDialogs : public UserDialogs {
-public:
-    int MessageBox(const std::string&, const std::string&, int) override { return IdOk; }
-    std::optional<std::string> OpenFileName(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<std::string> SaveFileName(const FileDialogSpec&) override { return std::nullopt; }
-};
 
 class NoHelp : public HelpViewer {
 public:

@@ -1,5 +1,7 @@
 #include "canvas_widget.h"
 
+#include "qt_pen_style.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScrollBar>
@@ -24,14 +26,6 @@ constexpr double kUnitsY = 350.0;
 
 QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-Qt::PenStyle ToPenStyle(int style) {
-    switch (style) {
-        case 1: return Qt::DashLine;
-        case 2: return Qt::DotLine;
-        case 3: return Qt::DashDotLine;
-        default: return Qt::SolidLine;
-    }
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "qt_print_page.h"
 
+#include "qt_pen_style.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -13,14 +15,6 @@ namespace {
 constexpr double kColumns = 85.0;
 constexpr double kRows = 60.0;
 
-Qt::PenStyle ToPenStyle(int style) {
-    switch (style) {
-        case 1: return Qt::DashLine;
-        case 2: return Qt::DotLine;
-        case 3: return Qt::DashDotLine;
-        default: return Qt::SolidLine;
-    }
-}
 
 }  // namespace
 

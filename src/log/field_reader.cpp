@@ -58,25 +58,33 @@ static std::string ReadQuoted(const std::string& t, std::size_t& pos, int& line)
     return out;
 }
 
-FieldReader::Status FieldReader::ReadNumber(double& value) {
+// The next field as text: quoted, or up to a comma or line end (a number
+// also ends at a blank). False at the end of the text.
+bool FieldReader::NextField(bool numeric, std::string& field) {
     if (!SkipLeading(text_, pos_)) {
         fieldLine_ = line_;
         lastField_.clear();
-        return Status::EndOfFile;
+        return false;
     }
     fieldLine_ = line_;
-    std::string field;
     if (text_[pos_] == '"') {
         field = ReadQuoted(text_, pos_, line_);
     } else {
         const std::size_t start = pos_;
         while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_]) &&
-               !IsBlank(text_[pos_]))
+               !(numeric && IsBlank(text_[pos_])))
             ++pos_;
         field = text_.substr(start, pos_ - start);
+        while (!field.empty() && IsBlank(field.back())) field.pop_back();
     }
     ConsumeSeparator(text_, pos_, line_);
     lastField_ = field;
+    return true;
+}
+
+FieldReader::Status FieldReader::ReadNumber(double& value) {
+    std::string field;
+    if (!NextField(true, field)) return Status::EndOfFile;
     if (field.empty()) {
         value = 0;
         return Status::Ok;
@@ -100,23 +108,8 @@ FieldReader::Status FieldReader::ReadInt16(std::int16_t& value) {
 }
 
 FieldReader::Status FieldReader::ReadText(std::string& value) {
-    if (!SkipLeading(text_, pos_)) {
-        fieldLine_ = line_;
-        lastField_.clear();
-        return Status::EndOfFile;
-    }
-    fieldLine_ = line_;
     std::string field;
-    if (text_[pos_] == '"') {
-        field = ReadQuoted(text_, pos_, line_);
-    } else {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
-        field = text_.substr(start, pos_ - start);
-        while (!field.empty() && IsBlank(field.back())) field.pop_back();
-    }
-    ConsumeSeparator(text_, pos_, line_);
-    lastField_ = field;
+    if (!NextField(false, field)) return Status::EndOfFile;
     value = field;
     return Status::Ok;
 }

@@ -28,7 +28,7 @@ public:
     const std::string& LastField() const { return lastField_; }
 
 private:
-    // ...implementation state
+    bool NextField(bool numeric, std::string& field);
     std::string text_;
     std::size_t pos_ = 0;
     int line_ = 1;
