@@ -16,7 +16,7 @@ for target in weight_file std_table settings; do
   mkdir -p "$corpus" "$out/crashes_$target"
   case $target in
     weight_file) cp tests/fixtures/*.wyw "$corpus"/ 2>/dev/null || true ;;
-    std_table) cp data/table.dat "$corpus"/ ;;
+    std_table) cp data/table.dat tests/fixtures/*.dat "$corpus"/ ;;
     settings) cp tests/fixtures/*.ini "$corpus"/ 2>/dev/null || true; printf '"/a/b.wyw"\r\n\r\n' > "$corpus/seed.ini" ;;
   esac
   echo "Fuzzing $target for ${seconds}s"

@@ -175,6 +175,13 @@ TEST(StdTable, ShortOrMalformedTextFails) {
     }
 }
 
+TEST(StdTable, FuzzedTableWithAHugeMonthLengthIsRefused) {
+    StdTableData table;
+    const FileResult r = LoadStdTable(PONDREL_FIXTURES "/table_month_length_huge.dat", table);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error.find("is not a whole number from 1 to 31."), std::string::npos) << r.error;
+}
+
 TEST(StdTable, FailureNamesTheFile) {
     StdTableData table;
     const std::string path = std::string(PONDREL_FIXTURES) + "/ends_after_line5.wyw";
