@@ -110,35 +110,63 @@ void CanvasWidget::FlushLines() {
     QVector<QLineF> straight, slanted;
     straight.swap(straight_);
     slanted.swap(slanted_);
-    QPainter& p = Painter();
     QPen pen = MakePen(segmentColour_);
     if (segmentStyle_ == 0) pen.setStyle(Qt::SolidLine);
-    p.setPen(pen);
     QRectF bounds;
     for (const QLineF& l : straight) bounds |= QRectF(l.p1(), l.p2()).normalized();
     for (const QLineF& l : slanted) bounds |= QRectF(l.p1(), l.p2()).normalized();
     if (!straight.isEmpty()) {
-        p.setRenderHint(QPainter::Antialiasing, false);
         if (segmentStyle_ == 0) {
-            // Solid upright lines are filled rectangles: the painter's
-            // quickest way to them (a goal plot draws one per day).
-            const double w = pen.widthF();
-            const QColor colour = pen.color();
-            for (const QLineF& l : straight) {
-                const QRectF r = QRectF(l.p1(), l.p2()).normalized();
-                p.fillRect(r.width() < w ? QRectF(r.center().x() - w / 2, r.top(), w, r.height() + 1)
-                                         : QRectF(r.left(), r.center().y() - w / 2, r.width() + 1, w),
-                           colour);
-            }
+            FillUpright(straight, pen.widthF(), pen.color().rgb());
         } else {
+            QPainter& p = Painter();
+            p.setPen(pen);
+            p.setRenderHint(QPainter::Antialiasing, false);
             p.drawLines(straight);
         }
     }
     if (!slanted.isEmpty()) {
+        QPainter& p = Painter();
+        p.setPen(pen);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.drawLines(slanted);
     }
-    Dirty(bounds);
+    Dirty(bounds.adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF()));
+}
+
+// Solid upright lines written straight into the picture: a goal plot draws
+// one bar per recorded day on every cursor move, and a painter call per bar
+// costs more than the bar's pixels.
+void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QRgb colour) {
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+    const double dpr = image_.devicePixelRatio();
+    const int w = image_.width(), h = image_.height();
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const QRgb pixel = 0xFF000000u | colour;
+    auto fill = [&](double l, double t, double r, double b) {
+        // Pixels whose centres lie in the rectangle, at least one each way.
+        int x0 = static_cast<int>(std::floor(l * dpr + 0.5)), x1 = static_cast<int>(std::floor(r * dpr + 0.5));
+        int y0 = static_cast<int>(std::floor(t * dpr + 0.5)), y1 = static_cast<int>(std::floor(b * dpr + 0.5));
+        if (x1 <= x0) x1 = x0 + 1;
+        if (y1 <= y0) y1 = y0 + 1;
+        x0 = std::max(x0, 0); y0 = std::max(y0, 0);
+        x1 = std::min(x1, w); y1 = std::min(y1, h);
+        for (int y = y0; y < y1; ++y) {
+            QRgb* row = bits + y * stride;
+            for (int x = x0; x < x1; ++x) row[x] = pixel;
+        }
+    };
+    for (const QLineF& line : lines) {
+        const QRectF r = QRectF(line.p1(), line.p2()).normalized();
+        if (r.width() < penWidth)  // upright: the pen's width across, both end points included
+            fill(r.center().x() - penWidth / 2, r.top(), r.center().x() + penWidth / 2, r.bottom() + 1);
+        else
+            fill(r.left(), r.center().y() - penWidth / 2, r.right() + 1, r.center().y() + penWidth / 2);
+    }
 }
 
 const QImage& CanvasWidget::Image() {

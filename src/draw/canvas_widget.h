@@ -110,6 +110,7 @@ private:
     std::unique_ptr<QPainter> painter_;
     QRegion dirty_;
     void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
+    void FillUpright(const QVector<QLineF>& lines, double penWidth, QRgb colour);
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
