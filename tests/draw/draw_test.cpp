@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "canvas_routines.h"
 #include "print_job.h"
 #include "recording_canvas.h"
@@ -114,4 +118,23 @@ TEST_F(PrintJobTest, PrinterFailureIsReported) {
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_NE(dialogs.messages[1].text.find("the printer is not available."), std::string::npos);
     EXPECT_FALSE(canvas.Busy());
+}
+
+// Message boxes and file dialogs come only through UserDialogs, so tests can
+// script every one of them: no other source may use the Qt classes.
+TEST(Sources, MessageBoxesAndFileDialogsOnlyBehindUserDialogs) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> offenders;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(PONDREL_SOURCE_DIR) / "src")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("qt_dialogs.", 0) == 0) continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        if (s.find("QMessageBox") != std::string::npos || s.find("QFileDialog") != std::string::npos)
+            offenders.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(offenders.empty()) << offenders.front();
 }
