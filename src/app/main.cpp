@@ -12,7 +12,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pondrel");
-    QApplication::setApplicationDisplayName("Pondrel");
+    // No display name: Qt would append it to the caption, which must read
+    // exactly "Pondrel, Current File: ...".
 
     const std::string startDir = QDir::currentPath().toStdString();
     const QDate today = QDate::currentDate();
