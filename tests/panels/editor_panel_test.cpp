@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "plans.h"
 #include "app_state.h"
 #include "calendar.h"
 #include "canvas_widget.h"
@@ -49,20 +50,11 @@ protected:
     // A plan of `days` days from 25 January 1996; today `todayOffset` days in.
     void Plan(int days, int todayOffset) {
         WeightLog& log = state.log;
-        log.StartMonth = 1;
-        log.StartDay = 25;
-        log.StartYear = 1996;
         log.StartWeight = 200;
         log.GoalWeight = 180;
-        const double start = DayNumber(1, 25, 1996);
-        const Date goal = DateOfDayNumber(start + days - 1);
-        log.GoalMonth = goal.month;
-        log.GoalDay = goal.day;
-        log.GoalYear = goal.year;
-        const Date today = DateOfDayNumber(start + todayOffset);
-        log.TodayMonth = today.month;
-        log.TodayDay = today.day;
-        log.TodayYear = today.year;
+        const Date start{1, 25, 1996};
+        testing::SetPlanDates(log, start, testing::DaysAfter(start, days - 1));
+        testing::SetToday(log, testing::DaysAfter(start, todayOffset));
     }
 
     void Open() {

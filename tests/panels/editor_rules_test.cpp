@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "plans.h"
 #include "editor_rules.h"
 #include "recording_canvas.h"
 
@@ -12,30 +13,16 @@ namespace {
 using testing::CanvasOp;
 using testing::RecordingCanvas;
 
-StdTableData Table() {
-    StdTableData table;
-    EXPECT_TRUE(LoadStdTable(std::string(PONDREL_DATA) + "/table.dat", table).ok);
-    return table;
-}
+StdTableData Table() { return testing::DeliveredTable(); }
 
 // A plan from the start date with `days` days, today on `todayOffset` days
 // after the start (may lie outside the plan).
 WeightLog Plan(Date start, int days, int todayOffset) {
     WeightLog log;
-    log.StartMonth = start.month;
-    log.StartDay = start.day;
-    log.StartYear = start.year;
-    const Date goal = DateOfDayNumber(DayNumber(start.month, start.day, start.year) + days - 1);
-    log.GoalMonth = goal.month;
-    log.GoalDay = goal.day;
-    log.GoalYear = goal.year;
     log.StartWeight = 200;
     log.GoalWeight = 180;
-    const Date today = DateOfDayNumber(DayNumber(start.month, start.day, start.year) + todayOffset);
-    log.TodayMonth = today.month;
-    log.TodayDay = today.day;
-    log.TodayYear = today.year;
-    log.ComputePlanSpan();
+    testing::SetPlanDates(log, start, testing::DaysAfter(start, days - 1));
+    testing::SetToday(log, testing::DaysAfter(start, todayOffset));
     return log;
 }
 

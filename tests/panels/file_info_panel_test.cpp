@@ -8,6 +8,7 @@
 #include <QTest>
 #include <memory>
 
+#include "plans.h"
 #include "app_state.h"
 #include "calendar.h"
 #include "canvas_widget.h"
@@ -93,15 +94,9 @@ protected:
     }
     void SetPlan(Date start, Date goal, double startWeight, double goalWeight) {
         WeightLog& log = state.log;
-        log.StartMonth = start.month;
-        log.StartDay = start.day;
-        log.StartYear = start.year;
-        log.GoalMonth = goal.month;
-        log.GoalDay = goal.day;
-        log.GoalYear = goal.year;
         log.StartWeight = startWeight;
         log.GoalWeight = goalWeight;
-        log.ComputePlanSpan();
+        pondrel::testing::SetPlanDates(log, start, goal);
     }
 
     AppState state;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "plans.h"
 #include "calendar.h"
 #include "file_info_rules.h"
 
@@ -19,16 +20,6 @@ StdTableData MonthTable() {
         t.MonthDays[static_cast<std::size_t>(m)] = days[m - 1];
     }
     return t;
-}
-
-void SetDates(WeightLog& log, Date start, Date goal) {
-    log.StartMonth = start.month;
-    log.StartDay = start.day;
-    log.StartYear = start.year;
-    log.GoalMonth = goal.month;
-    log.GoalDay = goal.day;
-    log.GoalYear = goal.year;
-    log.ComputePlanSpan();
 }
 
 }  // namespace
@@ -167,14 +158,14 @@ TEST(FileInfoChecks, GoalDateBoundaries) {
 
 TEST(FileInfoChecks, SpanFromRealDates) {
     WeightLog log;
-    SetDates(log, {3, 1, 2020}, {3, 1, 2020});
+    pondrel::testing::SetPlanDates(log, {3, 1, 2020}, {3, 1, 2020});
     EXPECT_EQ(PlanSpanDays(log), 0);
     const double start = log.StartDayNumber;
     const Date d1844 = DateOfDayNumber(start + 1844);
-    SetDates(log, {3, 1, 2020}, d1844);
+    pondrel::testing::SetPlanDates(log, {3, 1, 2020}, d1844);
     EXPECT_TRUE(GoalDatePasses(PlanSpanDays(log)));
     EXPECT_EQ(log.DayCount, 1845);
-    SetDates(log, {3, 1, 2020}, DateOfDayNumber(start + 1845));
+    pondrel::testing::SetPlanDates(log, {3, 1, 2020}, DateOfDayNumber(start + 1845));
     EXPECT_FALSE(GoalDatePasses(PlanSpanDays(log)));
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "plans.h"
 #include "std_table.h"
 #include "weight_log.h"
 
@@ -20,23 +21,15 @@ inline StdTableData MonthTable() {
     return table;
 }
 
-struct PlanDate {
-    int month, day, year;
-};
+using PlanDate = Date;
 
 // A plan from `start` to `goal` with weights on the given plan days.
 inline WeightLog MakePlan(PlanDate start, PlanDate goal, double startWeight, double goalWeight,
                           std::initializer_list<std::pair<int, double>> weights) {
     WeightLog log;
-    log.StartMonth = start.month;
-    log.StartDay = start.day;
-    log.StartYear = start.year;
-    log.GoalMonth = goal.month;
-    log.GoalDay = goal.day;
-    log.GoalYear = goal.year;
     log.StartWeight = startWeight;
     log.GoalWeight = goalWeight;
-    log.ComputePlanSpan();
+    SetPlanDates(log, start, goal);
     for (const auto& [day, w] : weights) log.Weights[static_cast<std::size_t>(day)] = w;
     return log;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "plans.h"
 #include "calendar.h"
 #include "print_job.h"
 #include "recording_print_page.h"
@@ -36,25 +37,15 @@ public:
     void SetHourglass(bool) override {}
 };
 
-StdTableData Table() {
-    StdTableData table;
-    EXPECT_TRUE(LoadStdTable(std::string(PONDREL_DATA) + "/table.dat", table).ok);
-    return table;
-}
+StdTableData Table() { return testing::DeliveredTable(); }
 
 // A plan from 5 March 1996, 200 lb down to 180 lb, over `days` days.
 WeightLog Plan(int days) {
     WeightLog log;
-    log.StartMonth = 3;
-    log.StartDay = 5;
-    log.StartYear = 1996;
     log.StartWeight = 200;
     log.GoalWeight = 180;
-    const Date goal = DateOfDayNumber(DayNumber(3, 5, 1996) + days - 1);
-    log.GoalMonth = goal.month;
-    log.GoalDay = goal.day;
-    log.GoalYear = goal.year;
-    log.ComputePlanSpan();
+    const Date start{3, 5, 1996};
+    testing::SetPlanDates(log, start, testing::DaysAfter(start, days - 1));
     return log;
 }
 
