@@ -6,11 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 build=${PONDREL_BENCH_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDREL_TESTS=OFF > /dev/null
-cmake --build "$build" --target bench_log bench_plots bench_editor bench_window
+cmake --build "$build" --target bench_log bench_window
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-for b in bench_log bench_plots bench_editor; do
-  echo "== $b"
-  "$build/bench/$b" --benchmark_min_time=0.2 2>/dev/null || true
-done
+echo "== bench_log"
+"$build/bench/bench_log" --benchmark_min_time=0.2 2>/dev/null || true
 echo "== bench_window"
 "$build/bench/bench_window" 2>/dev/null || true
