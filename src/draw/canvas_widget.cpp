@@ -12,7 +12,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
-#include <QPolygonF>
 #include <QRegion>
 #include <algorithm>
 #include <cmath>

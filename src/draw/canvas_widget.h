@@ -1,15 +1,15 @@
 #pragma once
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLineF>
-#include <QVector>
-#include <QRegion>
 #include <QImage>
-#include <QPointF>
-#include <QRectF>
-#include <QWidget>
+#include <QLineF>
 #include <QPainter>
 #include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QRegion>
+#include <QVector>
+#include <QWidget>
 #include <map>
 #include <memory>
 #include <optional>
@@ -96,7 +96,6 @@ private:
     void Relayout();
     const QFont& FontNow() const;
     const QFontMetricsF& MetricsNow() const;
-    void FlushLines();
     QFont MakeFont(double scale, bool bold) const;
     QPainter& Painter();
     void EndPainting();
@@ -107,18 +106,18 @@ private:
     QRectF DeviceBox(double x1, double y1, double x2, double y2) const;
     void Dirty(const QRectF& deviceRect);
     void FlushDirty(bool now);
-    std::unique_ptr<QPainter> painter_;
-    QRegion dirty_;
     void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
+    void FlushLines();
     void FillUpright(const QVector<QLineF>& lines, double penWidth, QRgb colour);
+
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;  // open while drawing calls arrive
+    QRegion dirty_;                      // changed, not yet on the screen
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
     mutable std::optional<QFont> font_;
     mutable std::optional<QFontMetricsF> metrics_;
-    int busyDepth_ = 0;
-    // (implementation details may grow)
-    QImage image_;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     double curX_ = 0, curY_ = 0;
@@ -127,6 +126,7 @@ private:
     bool bold_ = false;
     double fontScale_ = 1.0;
     bool paintQueued_ = false;
+    int busyDepth_ = 0;
     std::map<QWidget*, QRectF> placed_;
     std::map<QWidget*, bool> canvasFont_;  // true: canvas font, false: button font
 };
