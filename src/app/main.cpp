@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pondrel");
+    QApplication::setApplicationVersion(PONDREL_VERSION);
     // No display name: Qt would append it to the caption, which must read
     // exactly "Pondrel, Current File: ...".
 
