@@ -295,6 +295,9 @@ void FrmWeight::RunCommand(int code) {
     if (code == CmdExit)
         if (Panel* panel = PanelFor(state_.CurrentView)) panel->Commit();
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
+        // Until the panel's Open has succeeded the canvas stays the cleared
+        // main display: nothing of a panel that may yet refuse is drawn.
+        panelOpen_ = false;
         SetMainControlsVisible(false);
         timer1_.stop();
     }
@@ -311,10 +314,14 @@ void FrmWeight::RunCommand(int code) {
         case CmdAnalysis: PanelFor(code)->Open(code); break;
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
-    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) canvas_->RequestPaint();
+    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) {
+        panelOpen_ = true;
+        canvas_->RequestPaint();
+    }
 }
 
 void FrmWeight::ShowMainDisplay() {
+    panelOpen_ = false;
     canvas_->Cls();
     state_.CurrentView = -1;
     SetMainControlsVisible(true);
@@ -511,7 +518,7 @@ void FrmWeight::Redraw() {
         canvas_->FillBox(110, -2, 642, 380, canvas_->BackColor());
         return;
     }
-    if (Panel* p = PanelFor(state_.CurrentView)) p->Paint();
+    if (Panel* p = PanelFor(state_.CurrentView); p != nullptr && panelOpen_) p->Paint();
 }
 
 void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "about_box.h"
 #include "file_names.h"
@@ -356,6 +357,80 @@ INSTANTIATE_TEST_SUITE_P(
         SaveQuestionCase{"ExitNo", CmdExit, IdNo, SaveOutcome::NotAsked, true},
         SaveQuestionCase{"ExitCancel", CmdExit, IdCancel, SaveOutcome::NotAsked, false}),
     [](const ::testing::TestParamInfo<SaveQuestionCase>& p) { return std::string(p.param.name); });
+
+// Every pixel of the picture has one colour: nothing is drawn on it.
+bool Blank(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != first) return false;
+    }
+    return true;
+}
+
+// A panel that stops in Open (a refusal, or the save question before New)
+// leaves nothing of itself on the canvas while the message is up, even after
+// the same panel was up with other data.
+struct RefusedOpenCase {
+    const char* name;
+    const char* before;  // the menu item of a panel shown and closed first
+    const char* beforeOk;
+    const char* command;
+    std::function<void(FrmWeight&)> prepare;
+    int answer;
+    friend void PrintTo(const RefusedOpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedOpenTest : public AppTest, public ::testing::WithParamInterface<RefusedOpenCase> {};
+
+TEST_P(RefusedOpenTest, CanvasStaysTheClearedMainDisplay) {
+    const RefusedOpenCase& c = GetParam();
+    FrmWeight& f = Start();
+    f.State().log.Weights[1] = 171;
+    f.State().log.Weights[3] = 169.5;
+    f.State().log.ComputePlanSpan();
+    Trigger(c.before);
+    QApplication::processEvents();
+    ASSERT_FALSE(Blank(f.Canvas().Image()));
+    QTest::mouseClick(Find<QPushButton>(c.beforeOk), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(MainDisplayUp());
+    c.prepare(f);
+
+    int looked = 0;
+    dialogs.answers.push_back(c.answer);
+    dialogs.whileShown = [&](const testing::ShownMessage&) {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_TRUE(Blank(f.Canvas().Image()));
+        ++looked;
+    };
+    Trigger(c.command);
+    dialogs.whileShown = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(dialogs.unexpected, 0);
+    EXPECT_TRUE(MainDisplayUp());
+    EXPECT_TRUE(Blank(f.Canvas().Image()));
+}
+
+void NoWeights(FrmWeight& f) { f.State().log.Weights.fill(0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelsThatStop, RefusedOpenTest,
+    ::testing::Values(
+        RefusedOpenCase{"AnalysisWithNoWeights", "mnuOptAnal", "anal_done_1", "mnuOptAnal", NoWeights, IdOk},
+        RefusedOpenCase{"WeightPlotWithNoWeights", "mnuOptWPlot", "plot_done_1", "mnuOptWPlot", NoWeights,
+                        IdOk},
+        RefusedOpenCase{"NewCancelledAtTheSaveQuestion", "mnuOptChange", "new_done", "mnuFileNew",
+                        [](FrmWeight& f) { f.State().doc.Saved = false; }, IdCancel},
+        RefusedOpenCase{"EditorWithTheGoalBeforeTheStart", "mnuOptEdit", "edit_done_1", "mnuOptEdit",
+                        [](FrmWeight& f) {
+                            f.State().log.GoalYear = f.State().log.StartYear - 1;
+                            f.State().doc.Saved = true;
+                        },
+                        IdOk}),
+    [](const ::testing::TestParamInfo<RefusedOpenCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AppTest, ExitAndCloseWithCancelKeepRunningThenExitWritesTheSettings) {
     FrmWeight& f = Start();
