@@ -14,7 +14,6 @@
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <algorithm>
-#include <cctype>
 
 #include "about_box.h"
 #include "analysis_panel.h"
@@ -24,6 +23,7 @@
 #include "file_names.h"
 #include "palette.h"
 #include "plot_panel.h"
+#include "message_text.h"
 #include "tool_pictures.h"
 #include "weight_file.h"
 
@@ -61,11 +61,6 @@ private:
     int index_;
 };
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
@@ -93,11 +88,9 @@ bool FrmWeight::StartUp() {
     if (FileResult r = LoadStdTable(tablePath, state_.table); !r) {
         // Every plan date and the analysis depend on this table: without it
         // the program cannot run.
-        env_.dialogs.MessageBox("Pondrel cannot start: the standard table file \"table.dat\" "
-                                    "in the folder " + state_.StartDir +
-                                    " is missing or incomplete (" + r.error +
-                                    "). Start Pondrel from its run command, which puts the "
-                                    "file there.",
+        env_.dialogs.MessageBox(JoinSentences({"Pondrel cannot start", r.error,
+                                               "Start Pondrel from its run command, which puts "
+                                               "the file there"}),
                                 "Pondrel", MbOk);
         End(1);
         return false;
@@ -257,7 +250,8 @@ void FrmWeight::SetMainControlsVisible(bool visible) {
 }
 
 void FrmWeight::SetCaption() {
-    setWindowTitle(QString::fromStdString("Pondrel, Current File: " + Upper(state_.doc.FileTitle)));
+    // Every letter of the title, not only the ASCII ones.
+    setWindowTitle("Pondrel, Current File: " + QString::fromStdString(state_.doc.FileTitle).toUpper());
 }
 
 void FrmWeight::RefreshRecentMenu() {
@@ -433,11 +427,13 @@ bool FrmWeight::SaveFile(bool askName) {
     }
     if (!r) {
         state_.doc.Saved = false;
-        env_.dialogs.MessageBox(
-            "The weight file " + path + " could not be saved: " + r.error + ". " +
-                (existed ? "The file on disk is unchanged." : "No file was written.") +
-                " Your data are still here; save them under another name or in another folder.",
-            "File Save Error", MbOk);
+        const char* onDisk = r.partlyWritten ? "The file on disk may now be incomplete"
+                             : existed       ? "The file on disk is unchanged"
+                                             : "No file was written";
+        env_.dialogs.MessageBox(JoinSentences({r.error, onDisk,
+                                               "Your data are still here; save them under "
+                                               "another name or in another folder"}),
+                                "File Save Error", MbOk);
         return false;
     }
     RFile_Update(state_.recent, path);
@@ -462,8 +458,9 @@ void FrmWeight::CmdExitProgram() {
     }
     const std::string iniPath = JoinPath(state_.StartDir, "weight.ini");
     if (FileResult r = SaveRecentFiles(iniPath, state_.recent); !r) {
-        env_.dialogs.MessageBox("The settings file " + iniPath + " could not be written: " +
-                                    r.error + ". The list of recent files is not kept.",
+        env_.dialogs.MessageBox(JoinSentences({r.error,
+                                               "The list of recent files is not kept; to keep it "
+                                               "next time, make sure Pondrel may write that file"}),
                                 "Exit Pondrel", MbOk);
         End(1);
         return;

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "about_box.h"
 #include "file_names.h"
@@ -468,6 +469,55 @@ TEST_F(AppTest, FailedWriteKeepsTheNameUnsavedAndTheOldFile) {
         EXPECT_EQ(f.State().recent.RecentCount, 1);
     }
     EXPECT_EQ(ReadText(In("good.wyw")), before);
+}
+
+// Each failure message: the reason once, the path once, then what to do.
+TEST_F(AppTest, FailureMessagesEndEachSentenceOnceAndNameThePathOnce) {
+    QFile::remove(In("table.dat"));
+    Start();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Pondrel cannot start. The file " + Path("table.dat") +
+                  " could not be opened: No such file or directory. Start Pondrel from its run "
+                  "command, which puts the file there.");
+
+    ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", In("table.dat")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("weight.ini"));
+    dialogs = {};
+    FrmWeight& f = Start();
+    dialogs.saveNames = {Path("missing/x.wyw")};
+    dialogs.answers = {IdOk, IdNo, IdOk};  // the failed save left the log unsaved
+    Trigger("mnuFileSaveAs");
+    Trigger("mnuFileExit");
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Could not write " + Path("missing/x.wyw") +
+                  ": No such file or directory. No file was written. Your data are still here; "
+                  "save them under another name or in another folder.");
+    EXPECT_EQ(dialogs.messages[2].text,
+              "Could not write " + Path("weight.ini") +
+                  ": Is a directory. The list of recent files is not kept; to keep it next time, "
+                  "make sure Pondrel may write that file.");
+    EXPECT_TRUE(f.Ended());
+}
+
+TEST_F(AppTest, CaptionUpperCasesEveryLetterOfTheTitle) {
+    Start();
+    dialogs.saveNames = {Path("my w\u00e9ight \u2603 file.wyw")};
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(w->windowTitle(), QString("Pondrel, Current File: MY W\u00c9IGHT \u2603 FILE"));
+}
+
+TEST_F(AppTest, OpeningAFifoFailsAtOnceInTheOpenErrorFlow) {
+    ASSERT_EQ(mkfifo(Path("pipe.wyw").c_str(), 0600), 0);
+    FrmWeight& f = Start();
+    dialogs.openNames = {Path("pipe.wyw")};
+    dialogs.answers = {IdCancel};
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "File Open Error");
+    EXPECT_EQ(dialogs.messages[0].text, "The file " + Path("pipe.wyw") + " is not a regular file.");
+    EXPECT_EQ(f.State().doc.FileTitle, "NEW");
 }
 
 TEST_F(AppTest, OpenReplacesTheLogOnlyWhenTheWholeFileWasRead) {
