@@ -289,11 +289,17 @@ Panel* FrmWeight::PanelFor(int view) {
 
 void FrmWeight::RunCommand(int code) {
     if (ended_) return;
+    // Leaving from a panel (the window's close box): the panel ends first,
+    // keeping what was typed there; one whose checks fail stays up and the
+    // exit stops. `behind` is the panel still up when the exit asks to save.
+    std::int16_t behind = -1;
+    if (code == CmdExit)
+        if (Panel* panel = PanelFor(state_.CurrentView)) {
+            if (!panel->Commit()) return;
+            behind = state_.CurrentView;
+        }
     HideTip();
     state_.CurrentCommand = static_cast<std::int16_t>(code);
-    // Leaving from a panel (the window's close box): keep what was typed there.
-    if (code == CmdExit)
-        if (Panel* panel = PanelFor(state_.CurrentView)) panel->Commit();
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
         SetMainControlsVisible(false);
         timer1_.stop();
@@ -312,6 +318,11 @@ void FrmWeight::RunCommand(int code) {
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
     if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) canvas_->RequestPaint();
+    // An exit that did not end leaves that panel up as it was.
+    if (!ended_ && behind != -1) {
+        state_.CurrentView = behind;
+        canvas_->RequestPaint();
+    }
 }
 
 void FrmWeight::ShowMainDisplay() {
@@ -519,15 +530,9 @@ void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
 }
 
 void FrmWeight::closeEvent(QCloseEvent* event) {
-    const std::int16_t view = state_.CurrentView;
     if (!ended_) RunCommand(CmdExit);
-    // Closed from a panel and not ended: the panel is still up and stays so.
-    if (!ended_ && view != -1 && PanelFor(view) != nullptr) {
-        state_.CurrentView = view;
-        canvas_->RequestPaint();
-    }
-    // A cancelled save question, or a save that did not happen, keeps the
-    // window open.
+    // A panel that refused to end, a cancelled save question, or a save that
+    // did not happen keeps the window open.
     if (ended_)
         event->accept();
     else
