@@ -557,9 +557,16 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
 void FrmWeight::HideTip() { lblTip_->hide(); }
 
 void FrmWeight::ToolMoved(int index) {
-    if (index == tipShown_) return;
+    if (index == tipShown_) {
+        // Back on the button whose tip was last shown: a tick must not show
+        // the tip of the button the pointer has just left.
+        tipPending_ = index;
+        return;
+    }
     HideTip();
-    timer1_.start();
+    // Enabling a running timer does not restart it: the tip comes one second
+    // after the pointer entered the button, however it moves there.
+    if (!timer1_.isActive() || index != tipPending_) timer1_.start();
     tipPending_ = index;
 }
 

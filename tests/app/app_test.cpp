@@ -234,9 +234,25 @@ TEST_F(AppTest, ToolTipShowsUnderTheToolbarAfterATickAndHidesOnTheCanvas) {
     EXPECT_GE(tip->y(), Find("Toolbar")->geometry().bottom());
     EXPECT_LE(tip->y(), Find("Toolbar")->geometry().bottom() + 6);
 
+    MoveOver(&f.Canvas(), {300, 300});
+    // Moving on over the button does not put the tip off.
+    MoveOver(button);
+    QTest::qWait(400);
+    MoveOver(button, {10, 12});
+    MoveOver(button, {12, 14});
+    EXPECT_LT(f.Timer1().remainingTime(), 700);
+    QTest::qWait(f.Timer1().remainingTime() + 100);
+    ASSERT_TRUE(tip->isVisible());
+
     MoveOver(button);  // the same button again: the tip stays, no new timer
     EXPECT_TRUE(tip->isVisible());
     EXPECT_FALSE(f.Timer1().isActive());
+
+    // On to the next button and back before the tick: no tip of the other one.
+    MoveOver(Find("cmdTool_5"));
+    MoveOver(button);
+    f.Timer1_Tick();
+    EXPECT_FALSE(tip->isVisible() && tip->text() == "Goal Plot");
 
     MoveOver(&f.Canvas(), {300, 300});
     EXPECT_FALSE(tip->isVisible());
