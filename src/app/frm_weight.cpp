@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
@@ -120,6 +121,8 @@ bool FrmWeight::StartUp() {
     editor_ = std::make_unique<EditorPanel>(ctx);
     plot_ = std::make_unique<PlotPanel>(ctx);
     analysis_ = std::make_unique<AnalysisPanel>(ctx);
+
+    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
 
     connect(canvas_, &CanvasWidget::paintRequested, this, &FrmWeight::PaintRequest);
     connect(canvas_, &CanvasWidget::resized, this, [this] {
@@ -537,6 +540,16 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
 // ---- tool tips --------------------------------------------------------------
 
 bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        // A panel button's access key clicks at once rather than after the
+        // pressed-look animation, so keys typed right behind it reach the
+        // view it leads to.
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            if (button->isEnabled() && button->isVisible()) button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseMove) {
         for (int i = 0; i < kToolPictureCount; ++i)
             if (watched == cmdTool_[i]) {

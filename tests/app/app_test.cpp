@@ -204,6 +204,26 @@ TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
     EXPECT_EQ(dialogs.unexpected, 0);
 }
 
+// Keys typed faster than the window repaints, as the window system queues
+// them: none may be lost on the way from a panel to the next command.
+TEST_F(AppTest, KeysTypedInOneBurstAfterAPanelReachTheNextCommand) {
+    FrmWeight& f = Start();
+    f.RunCommand(CmdChangeInfo);
+    QApplication::processEvents();
+    ASSERT_EQ(f.State().CurrentView, CmdChangeInfo);
+    // Through the window, as the window system delivers them, with no turn
+    // of the event loop between the keys.
+    QWindow* window = f.windowHandle();
+    QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);  // the panel's OK
+    QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);  // the View menu
+    QTest::keyClick(window, Qt::Key_E);                   // Edit Weight File
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f.State().CurrentView, CmdEdit);
+    EXPECT_TRUE(Find("wtext")->isVisible());
+    EXPECT_FALSE(Find<QMenu>("mnuOpt")->isVisible());
+}
+
 TEST_F(AppTest, ToolbarButtonsRunTheMenuCommands) {
     FrmWeight& f = Start();
     QTest::mouseClick(Find<QToolButton>("cmdTool_1"), Qt::LeftButton);
