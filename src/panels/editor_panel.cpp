@@ -204,10 +204,10 @@ void EditorPanel::Open(int) {
     WeightLog& log = m.Log();
     log.ComputePlanSpan();
     if (!EditorHasPlanDays(log)) {
-        // A file made elsewhere may hold a goal date that is not after its
-        // start date; there are no days to edit until the dates are mended.
+        // A file made elsewhere may hold a goal date before its start date;
+        // there are no days to edit until the dates are mended.
         m.ctx.dialogs.MessageBox(
-            "This file has no plan days: its goal date is not after its start date. "
+            "This file has no plan days: its goal date is before its start date. "
             "Correct the dates with Change File Info.",
             "Edit Weight File", MbOk);
         m.ctx.showMainDisplay();

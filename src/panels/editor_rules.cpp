@@ -30,7 +30,8 @@ double CellWidth(Canvas& canvas) { return canvas.TextWidth(kWeightSample); }
 }  // namespace
 
 bool EditorHasPlanDays(const WeightLog& log) {
-    return log.GoalDayNumber > log.StartDayNumber && log.DayCount >= 1;
+    // A goal on the start date is a plan of one day.
+    return log.DayCount >= 1;
 }
 
 EditorWindow OpeningWindow(const WeightLog& log) {

@@ -51,15 +51,21 @@ TEST(EditorOpening, StartsOnTodayOrTheLastDay) {
     }
 }
 
-TEST(EditorOpening, NeedsAGoalAfterTheStart) {
+TEST(EditorOpening, NeedsAtLeastOneDay) {
     WeightLog log = Plan({3, 5, 1996}, 10, 0);
     EXPECT_TRUE(EditorHasPlanDays(log));
     log.GoalMonth = log.StartMonth;
     log.GoalDay = log.StartDay;
     log.GoalYear = log.StartYear;
     log.ComputePlanSpan();
-    EXPECT_FALSE(EditorHasPlanDays(log));  // one day, but no plan
-    log.GoalYear = log.StartYear - 1;
+    EXPECT_TRUE(EditorHasPlanDays(log));  // the goal on the start date: one day
+    const EditorWindow w = OpeningWindow(log);
+    EXPECT_EQ(w.D, 1);
+    EXPECT_EQ(w.f, 1);
+    EXPECT_EQ(w.l, 1);
+    EXPECT_EQ(w.s, 1);
+    EXPECT_EQ(w.r, 1);
+    log.GoalDay = log.StartDay - 1;
     log.ComputePlanSpan();
     EXPECT_FALSE(EditorHasPlanDays(log));
 }
