@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
@@ -120,6 +121,8 @@ bool FrmWeight::StartUp() {
     editor_ = std::make_unique<EditorPanel>(ctx);
     plot_ = std::make_unique<PlotPanel>(ctx);
     analysis_ = std::make_unique<AnalysisPanel>(ctx);
+
+    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
 
     connect(canvas_, &CanvasWidget::paintRequested, this, &FrmWeight::PaintRequest);
     connect(canvas_, &CanvasWidget::resized, this, [this] {
@@ -542,6 +545,16 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
 // ---- tool tips --------------------------------------------------------------
 
 bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        // A panel button's access key clicks at once rather than after the
+        // pressed-look animation, so keys typed right behind it reach the
+        // view it leads to.
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            if (button->isEnabled() && button->isVisible()) button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseMove) {
         for (int i = 0; i < kToolPictureCount; ++i)
             if (watched == cmdTool_[i]) {
@@ -562,9 +575,16 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
 void FrmWeight::HideTip() { lblTip_->hide(); }
 
 void FrmWeight::ToolMoved(int index) {
-    if (index == tipShown_) return;
+    if (index == tipShown_) {
+        // Back on the button whose tip was last shown: a tick must not show
+        // the tip of the button the pointer has just left.
+        tipPending_ = index;
+        return;
+    }
     HideTip();
-    timer1_.start();
+    // Enabling a running timer does not restart it: the tip comes one second
+    // after the pointer entered the button, however it moves there.
+    if (!timer1_.isActive() || index != tipPending_) timer1_.start();
     tipPending_ = index;
 }
 

@@ -206,6 +206,26 @@ TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
     EXPECT_EQ(dialogs.unexpected, 0);
 }
 
+// Keys typed faster than the window repaints, as the window system queues
+// them: none may be lost on the way from a panel to the next command.
+TEST_F(AppTest, KeysTypedInOneBurstAfterAPanelReachTheNextCommand) {
+    FrmWeight& f = Start();
+    f.RunCommand(CmdChangeInfo);
+    QApplication::processEvents();
+    ASSERT_EQ(f.State().CurrentView, CmdChangeInfo);
+    // Through the window, as the window system delivers them, with no turn
+    // of the event loop between the keys.
+    QWindow* window = f.windowHandle();
+    QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);  // the panel's OK
+    QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);  // the View menu
+    QTest::keyClick(window, Qt::Key_E);                   // Edit Weight File
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f.State().CurrentView, CmdEdit);
+    EXPECT_TRUE(Find("wtext")->isVisible());
+    EXPECT_FALSE(Find<QMenu>("mnuOpt")->isVisible());
+}
+
 TEST_F(AppTest, ToolbarButtonsRunTheMenuCommands) {
     FrmWeight& f = Start();
     QTest::mouseClick(Find<QToolButton>("cmdTool_1"), Qt::LeftButton);
@@ -236,9 +256,25 @@ TEST_F(AppTest, ToolTipShowsUnderTheToolbarAfterATickAndHidesOnTheCanvas) {
     EXPECT_GE(tip->y(), Find("Toolbar")->geometry().bottom());
     EXPECT_LE(tip->y(), Find("Toolbar")->geometry().bottom() + 6);
 
+    MoveOver(&f.Canvas(), {300, 300});
+    // Moving on over the button does not put the tip off.
+    MoveOver(button);
+    QTest::qWait(400);
+    MoveOver(button, {10, 12});
+    MoveOver(button, {12, 14});
+    EXPECT_LT(f.Timer1().remainingTime(), 700);
+    QTest::qWait(f.Timer1().remainingTime() + 100);
+    ASSERT_TRUE(tip->isVisible());
+
     MoveOver(button);  // the same button again: the tip stays, no new timer
     EXPECT_TRUE(tip->isVisible());
     EXPECT_FALSE(f.Timer1().isActive());
+
+    // On to the next button and back before the tick: no tip of the other one.
+    MoveOver(Find("cmdTool_5"));
+    MoveOver(button);
+    f.Timer1_Tick();
+    EXPECT_FALSE(tip->isVisible() && tip->text() == "Goal Plot");
 
     MoveOver(&f.Canvas(), {300, 300});
     EXPECT_FALSE(tip->isVisible());
