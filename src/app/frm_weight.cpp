@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
@@ -113,6 +114,8 @@ bool FrmWeight::StartUp() {
     editor_ = std::make_unique<EditorPanel>(ctx);
     plot_ = std::make_unique<PlotPanel>(ctx);
     analysis_ = std::make_unique<AnalysisPanel>(ctx);
+
+    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
 
     connect(canvas_, &CanvasWidget::paintRequested, this, &FrmWeight::PaintRequest);
     connect(canvas_, &CanvasWidget::resized, this, [this] {
@@ -283,11 +286,17 @@ Panel* FrmWeight::PanelFor(int view) {
 
 void FrmWeight::RunCommand(int code) {
     if (ended_) return;
+    // Leaving from a panel (the window's close box): the panel ends first,
+    // keeping what was typed there; one whose checks fail stays up and the
+    // exit stops. `behind` is the panel still up when the exit asks to save.
+    std::int16_t behind = -1;
+    if (code == CmdExit)
+        if (Panel* panel = PanelFor(state_.CurrentView)) {
+            if (!panel->Commit()) return;
+            behind = state_.CurrentView;
+        }
     HideTip();
     state_.CurrentCommand = static_cast<std::int16_t>(code);
-    // Leaving from a panel (the window's close box): keep what was typed there.
-    if (code == CmdExit)
-        if (Panel* panel = PanelFor(state_.CurrentView)) panel->Commit();
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
         SetMainControlsVisible(false);
         timer1_.stop();
@@ -306,6 +315,11 @@ void FrmWeight::RunCommand(int code) {
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
     if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) canvas_->RequestPaint();
+    // An exit that did not end leaves that panel up as it was.
+    if (!ended_ && behind != -1) {
+        state_.CurrentView = behind;
+        canvas_->RequestPaint();
+    }
 }
 
 void FrmWeight::ShowMainDisplay() {
@@ -516,15 +530,9 @@ void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
 }
 
 void FrmWeight::closeEvent(QCloseEvent* event) {
-    const std::int16_t view = state_.CurrentView;
     if (!ended_) RunCommand(CmdExit);
-    // Closed from a panel and not ended: the panel is still up and stays so.
-    if (!ended_ && view != -1 && PanelFor(view) != nullptr) {
-        state_.CurrentView = view;
-        canvas_->RequestPaint();
-    }
-    // A cancelled save question, or a save that did not happen, keeps the
-    // window open.
+    // A panel that refused to end, a cancelled save question, or a save that
+    // did not happen keeps the window open.
     if (ended_)
         event->accept();
     else
@@ -534,6 +542,16 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
 // ---- tool tips --------------------------------------------------------------
 
 bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        // A panel button's access key clicks at once rather than after the
+        // pressed-look animation, so keys typed right behind it reach the
+        // view it leads to.
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            if (button->isEnabled() && button->isVisible()) button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseMove) {
         for (int i = 0; i < kToolPictureCount; ++i)
             if (watched == cmdTool_[i]) {
@@ -554,9 +572,16 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
 void FrmWeight::HideTip() { lblTip_->hide(); }
 
 void FrmWeight::ToolMoved(int index) {
-    if (index == tipShown_) return;
+    if (index == tipShown_) {
+        // Back on the button whose tip was last shown: a tick must not show
+        // the tip of the button the pointer has just left.
+        tipPending_ = index;
+        return;
+    }
     HideTip();
-    timer1_.start();
+    // Enabling a running timer does not restart it: the tip comes one second
+    // after the pointer entered the button, however it moves there.
+    if (!timer1_.isActive() || index != tipPending_) timer1_.start();
     tipPending_ = index;
 }
 

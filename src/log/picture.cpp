@@ -112,11 +112,25 @@ void RoundDecimal(const Decimal& d, std::size_t places, std::string& intDigits,
     intDigits.erase(0, lead);
 }
 
-}  // namespace
+// The digits of a single-precision value as its shortest round-trip
+// decimal form: 20.15f reads 20.15, not 20.149999618530273.
+Decimal ToDecimal(float value) {
+    Decimal d;
+    const float a = std::fabs(value);
+    if (a == 0 || !std::isfinite(a)) return d;
+    char buf[128];
+    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
+    const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::size_t dot = s.find('.');
+    std::string_view ip = s.substr(0, dot);
+    while (!ip.empty() && ip.front() == '0') ip.remove_prefix(1);
+    d.intPart.assign(ip);
+    if (dot != std::string_view::npos) d.fracPart.assign(s.substr(dot + 1));
+    while (!d.fracPart.empty() && d.fracPart.back() == '0') d.fracPart.pop_back();
+    return d;
+}
 
-std::string FormatPicture(double value, const std::string& picture) {
-    if (!std::isfinite(value)) return NumTextTrim(value);
-
+std::string FormatDecimal(const Decimal& decimal, bool valueNegative, const std::string& picture) {
     const std::size_t point = picture.find('.');
     std::size_t intSlots = 0;
     std::size_t fracSlots = 0;
@@ -129,9 +143,9 @@ std::string FormatPicture(double value, const std::string& picture) {
     }
 
     std::string intDigits, fracDigits;
-    RoundDecimal(ToDecimal(value), fracSlots, intDigits, fracDigits);
+    RoundDecimal(decimal, fracSlots, intDigits, fracDigits);
     const bool negative =
-        value < 0 && (intDigits.find_first_not_of('0') != std::string::npos ||
+        valueNegative && (intDigits.find_first_not_of('0') != std::string::npos ||
                       fracDigits.find_first_not_of('0') != std::string::npos);
 
     // Fraction digits at trailing '#' places are dropped when zero.
@@ -181,6 +195,18 @@ std::string FormatPicture(double value, const std::string& picture) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string FormatPicture(double value, const std::string& picture) {
+    if (!std::isfinite(value)) return NumTextTrim(value);
+    return FormatDecimal(ToDecimal(value), value < 0, picture);
+}
+
+std::string FormatPictureSingle(float value, const std::string& picture) {
+    if (!std::isfinite(value)) return NumTextTrim(value);
+    return FormatDecimal(ToDecimal(value), value < 0, picture);
 }
 
 std::string NumText(double value) {

@@ -10,6 +10,11 @@ namespace pondrel {
 // sign stands directly before the first shown digit (or the point).
 std::string FormatPicture(double value, const std::string& picture);
 
+// The same for a single-precision value, rounded from its own shortest
+// decimal form (20.15f gives "20.2" with "###.0"), not from the wider
+// binary value it widens to.
+std::string FormatPictureSingle(float value, const std::string& picture);
+
 // Shortest plain decimal form with a leading blank when not negative and a
 // minus sign when negative; no leading zero before the point: 0.5 -> " .5".
 std::string NumText(double value);

@@ -86,4 +86,11 @@ TEST(RoundTripNumText, ShortestPlainFormThatReadsBack) {
     }
 }
 
+TEST(PictureSingle, ShortestFormOfTheSingleValue) {
+    EXPECT_EQ(FormatPictureSingle(20.15f, "###.0"), "20.2");
+    EXPECT_EQ(FormatPicture(static_cast<double>(20.15f), "###.0"), "20.1");  // its widened value
+    EXPECT_EQ(FormatPictureSingle(-2.25f, " #0.0"), " -2.3");
+    EXPECT_EQ(FormatPictureSingle(0.0f, "###.0"), FormatPicture(0.0, "###.0"));
+}
+
 }  // namespace
