@@ -319,7 +319,9 @@ TEST_P(PlotPictureTest, ACursorMoveChangesOnlyItsStrips) {
         const QImage& after = canvas.Image();
         for (int y = 0; y < after.height(); ++y)
             for (int x = 0; x < after.width(); ++x)
-                if (after.pixel(x, y) != before.pixel(x, y)) ASSERT_TRUE(painted.contains(QPoint(x, y)));
+                if (after.pixel(x, y) != before.pixel(x, y)) {
+                    ASSERT_TRUE(painted.contains(QPoint(x, y))) << x << ", " << y;
+                }
     }
     canvas.removeEventFilter(&watch);
 }
