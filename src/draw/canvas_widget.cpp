@@ -66,12 +66,23 @@ void CanvasWidget::EndPainting() {
 // Only the part of the widget that drawing touched is copied to the screen;
 // a moved highlight then costs a small copy, not the whole window.
 QRect CanvasWidget::Touched(const QRectF& deviceRect) const {
-    const double margin = MakePen(0).widthF() + 2.0;
-    return deviceRect.normalized().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    return TouchedF(deviceRect).toAlignedRect();
+}
+
+// The pen's width (patterned pens are one pixel) and the smoothed rim.
+QRectF CanvasWidget::TouchedF(const QRectF& deviceRect) const {
+    const double margin = std::max(1, drawWidth_) + 2.0;
+    return deviceRect.normalized().adjusted(-margin, -margin, margin, margin);
 }
 
 bool CanvasWidget::OutsideStrips(const QRectF& deviceRect) const {
-    return strips_ && !strips_->intersects(Touched(deviceRect));
+    if (!strips_) return false;
+    // Most calls of a long redraw lie far from every strip: a test in
+    // floating point against the few rectangles settles them.
+    const QRectF t = TouchedF(deviceRect);
+    for (const QRectF& s : stripRects_)
+        if (t.intersects(s)) return false;
+    return true;
 }
 
 void CanvasWidget::BeginStrips(const QVector<QRectF>& canvasRects) {
@@ -79,6 +90,8 @@ void CanvasWidget::BeginStrips(const QVector<QRectF>& canvasRects) {
     QRegion region;
     for (const QRectF& r : canvasRects) region += Touched(ToDevice(r.normalized()));
     strips_ = region & QRegion(rect());
+    stripRects_.clear();
+    for (const QRect& r : *strips_) stripRects_.append(QRectF(r));
     if (painter_) painter_->setClipRegion(*strips_);
 }
 
@@ -160,7 +173,23 @@ void CanvasWidget::FlushLines() {
         QPainter& p = Painter();
         p.setPen(pen);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.drawLines(slanted);
+        if (!strips_ || segmentStyle_ != 0) {
+            p.drawLines(slanted);
+        } else {
+            // Strip by strip, each line where it passes: under a clip of many
+            // pieces a long line is walked and blended in full.
+            QVector<QLineF> here;
+            for (const QRect& piece : *strips_) {
+                const QRectF area(piece);
+                here.clear();
+                for (const QLineF& l : slanted)
+                    if (TouchedF(QRectF(l.p1(), l.p2())).intersects(area)) here.append(l);
+                if (here.isEmpty()) continue;
+                p.setClipRect(piece);
+                p.drawLines(here);
+            }
+            p.setClipRegion(*strips_);
+        }
     }
     Dirty(bounds.adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF()));
 }
@@ -292,10 +321,27 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     const double minSide = MakePen(colour).widthF();
     if (r.width() < minSide) r = QRectF(r.center().x() - minSide / 2, r.top(), minSide, r.height());
     if (r.height() < minSide) r = QRectF(r.left(), r.center().y() - minSide / 2, r.width(), minSide);
+    FillDevice(r, ToQColor(colour));
+    Dirty(r);
+}
+
+// A filled device rectangle. Within strips it is filled strip by strip: a
+// large rectangle under a clip of many pieces goes through every one of its
+// rows, a piece at a time it touches only the pixels it changes.
+void CanvasWidget::FillDevice(const QRectF& r, const QColor& colour) {
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(r, ToQColor(colour));
-    Dirty(r);
+    if (!strips_) {
+        p.fillRect(r, colour);
+        return;
+    }
+    const QRectF t = TouchedF(r);
+    for (const QRect& piece : *strips_) {
+        if (!t.intersects(QRectF(piece))) continue;
+        p.setClipRect(piece);
+        p.fillRect(r, colour);
+    }
+    p.setClipRegion(*strips_);
 }
 
 void CanvasWidget::PSet(double x, double y, Rgb colour) {
@@ -421,7 +467,7 @@ void CanvasWidget::Cls() {
     curY_ = 0;
     if (strips_) {
         FlushLines();
-        Painter().fillRect(strips_->boundingRect(), ToQColor(back_));
+        FillDevice(QRectF(strips_->boundingRect()), ToQColor(back_));
         return;
     }
     if (tap_) tap_->Cls();
@@ -519,9 +565,11 @@ void CanvasWidget::RequestPaint() {
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     EndPainting();
     QPainter p(this);
-    const QRect r = event->rect();
     const qreal dpr = image_.devicePixelRatio();
-    p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    // Rectangle by rectangle: the bounding box of a cursor move's strips
+    // would be most of the plot.
+    for (const QRect& r : event->region())
+        p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {

@@ -121,11 +121,14 @@ private:
     // inside the strips.
     bool OutsideStrips(const QRectF& deviceRect) const;
     QRect Touched(const QRectF& deviceRect) const;  // with the pen's reach
+    QRectF TouchedF(const QRectF& deviceRect) const;
+    void FillDevice(const QRectF& deviceRect, const QColor& colour);
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;  // open while drawing calls arrive
     QRegion dirty_;                      // changed, not yet on the screen
     std::optional<QRegion> strips_;      // device pixels, while BeginStrips holds
+    QVector<QRectF> stripRects_;         // the same, for quick tests
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
