@@ -88,10 +88,13 @@ bool CanvasWidget::OutsideStrips(const QRectF& deviceRect) const {
 void CanvasWidget::BeginStrips(const QVector<QRectF>& canvasRects) {
     FlushLines();
     QRegion region;
-    for (const QRectF& r : canvasRects) region += Touched(ToDevice(r.normalized()));
-    strips_ = region & QRegion(rect());
     stripRects_.clear();
-    for (const QRect& r : *strips_) stripRects_.append(QRectF(r));
+    for (const QRectF& r : canvasRects) {
+        const QRect device = Touched(ToDevice(r.normalized()));
+        region += device;
+        stripRects_.append(QRectF(device));  // fewer than the region's disjoint pieces
+    }
+    strips_ = region & QRegion(rect());
     if (painter_) painter_->setClipRegion(*strips_);
 }
 
@@ -397,6 +400,7 @@ const QFont& CanvasWidget::FontNow() const {
     if (!font_) {
         font_ = MakeFont(fontScale_, bold_);
         metrics_.emplace(*font_, this);
+        advances_.clear();
     }
     return *font_;
 }
@@ -406,6 +410,15 @@ const QFontMetricsF& CanvasWidget::MetricsNow() const {
     return *metrics_;
 }
 
+// A redraw measures the same few texts again and again (axis labels, dates).
+double CanvasWidget::Advance(const QString& text) const {
+    FontNow();
+    const auto found = advances_.find(text);
+    if (found != advances_.end()) return found->second;
+    if (advances_.size() > 512) advances_.clear();
+    return advances_[text] = metrics_->horizontalAdvance(text);
+}
+
 QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
 
 // Every canvas text is drawn here.
@@ -413,7 +426,7 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
     const QString s = QString::fromStdString(text);
     const QFont& font = FontNow();
     const QFontMetricsF& fm = MetricsNow();
-    const double advance = fm.horizontalAdvance(s);
+    const double advance = Advance(s);
     const QRectF bounds(Sx(curX_), Sy(curY_), advance + fm.maxWidth(), fm.height());
     if (!OutsideStrips(bounds)) {
         if (tap_) {
@@ -434,8 +447,7 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
 }
 
 double CanvasWidget::TextWidth(const std::string& text) {
-    const QFontMetricsF& fm = MetricsNow();
-    return fm.horizontalAdvance(QString::fromStdString(text)) * kUnitsX / std::max(1, width());
+    return Advance(QString::fromStdString(text)) * kUnitsX / std::max(1, width());
 }
 
 double CanvasWidget::TextHeight(const std::string&) {

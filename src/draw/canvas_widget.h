@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "canvas.h"
 
@@ -104,6 +105,7 @@ private:
     void Relayout();
     const QFont& FontNow() const;
     const QFontMetricsF& MetricsNow() const;
+    double Advance(const QString& text) const;  // device pixels, current font
     QFont MakeFont(double scale, bool bold) const;
     QPainter& Painter();
     void EndPainting();
@@ -134,6 +136,7 @@ private:
     int segmentStyle_ = 0;
     mutable std::optional<QFont> font_;
     mutable std::optional<QFontMetricsF> metrics_;
+    mutable std::unordered_map<QString, double> advances_;  // of the current font
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     double curX_ = 0, curY_ = 0;
