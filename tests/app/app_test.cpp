@@ -644,6 +644,21 @@ TEST_F(AppTest, RepaintRuleAndResize) {
     f.Canvas().SetTap(nullptr);
 }
 
+TEST_F(AppTest, RestoredFromMaximisedTheWindowFitsTheScreen) {
+    FrmWeight& f = Start();
+    const QRect avail = f.screen()->availableGeometry();
+    f.showNormal();
+    f.setGeometry(avail.adjusted(-20, -30, 40, 50));  // the restore size a frame would overflow
+    QApplication::processEvents();
+    f.showMaximized();
+    QApplication::processEvents();
+    f.showNormal();
+    for (int i = 0; i < 100 && !avail.contains(f.frameGeometry()); ++i) QTest::qWait(10);
+    EXPECT_TRUE(avail.contains(f.frameGeometry())) << f.frameGeometry().x() << "," << f.frameGeometry().y()
+                                                   << " " << f.frameGeometry().width() << "x"
+                                                   << f.frameGeometry().height();
+}
+
 TEST_F(AppTest, AboutBoxAndHelp) {
     FrmWeight& f = Start();
     FrmAbout& about = f.About();
