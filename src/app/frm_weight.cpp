@@ -17,7 +17,6 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
-#include <cctype>
 
 #include "about_box.h"
 #include "analysis_panel.h"
@@ -27,6 +26,7 @@
 #include "file_names.h"
 #include "palette.h"
 #include "plot_panel.h"
+#include "message_text.h"
 #include "tool_pictures.h"
 #include "weight_file.h"
 
@@ -64,11 +64,6 @@ private:
     int index_;
 };
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
@@ -99,11 +94,9 @@ bool FrmWeight::StartUp() {
     if (FileResult r = LoadStdTable(tablePath, state_.table); !r) {
         // Every plan date and the analysis depend on this table: without it
         // the program cannot run.
-        env_.dialogs.MessageBox("Pondrel cannot start: the standard table file \"table.dat\" "
-                                    "in the folder " + state_.StartDir +
-                                    " is missing or incomplete (" + r.error +
-                                    "). Start Pondrel from its run command, which puts the "
-                                    "file there.",
+        env_.dialogs.MessageBox(JoinSentences({"Pondrel cannot start", r.error,
+                                               "Start Pondrel from its run command, which puts "
+                                               "the file there"}),
                                 "Pondrel", MbOk);
         End(1);
         return false;
@@ -265,7 +258,8 @@ void FrmWeight::SetMainControlsVisible(bool visible) {
 }
 
 void FrmWeight::SetCaption() {
-    setWindowTitle(QString::fromStdString("Pondrel, Current File: " + Upper(state_.doc.FileTitle)));
+    // Every letter of the title, not only the ASCII ones.
+    setWindowTitle("Pondrel, Current File: " + QString::fromStdString(state_.doc.FileTitle).toUpper());
 }
 
 void FrmWeight::RefreshRecentMenu() {
@@ -297,11 +291,17 @@ Panel* FrmWeight::PanelFor(int view) {
 
 void FrmWeight::RunCommand(int code) {
     if (ended_) return;
+    // Leaving from a panel (the window's close box): the panel ends first,
+    // keeping what was typed there; one whose checks fail stays up and the
+    // exit stops. `behind` is the panel still up when the exit asks to save.
+    std::int16_t behind = -1;
+    if (code == CmdExit)
+        if (Panel* panel = PanelFor(state_.CurrentView)) {
+            if (!panel->Commit()) return;
+            behind = state_.CurrentView;
+        }
     HideTip();
     state_.CurrentCommand = static_cast<std::int16_t>(code);
-    // Leaving from a panel (the window's close box): keep what was typed there.
-    if (code == CmdExit)
-        if (Panel* panel = PanelFor(state_.CurrentView)) panel->Commit();
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
         SetMainControlsVisible(false);
         timer1_.stop();
@@ -320,6 +320,11 @@ void FrmWeight::RunCommand(int code) {
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
     if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) canvas_->RequestPaint();
+    // An exit that did not end leaves that panel up as it was.
+    if (!ended_ && behind != -1) {
+        state_.CurrentView = behind;
+        canvas_->RequestPaint();
+    }
 }
 
 void FrmWeight::ShowMainDisplay() {
@@ -441,11 +446,13 @@ bool FrmWeight::SaveFile(bool askName) {
     }
     if (!r) {
         state_.doc.Saved = false;
-        env_.dialogs.MessageBox(
-            "The weight file " + path + " could not be saved: " + r.error + ". " +
-                (existed ? "The file on disk is unchanged." : "No file was written.") +
-                " Your data are still here; save them under another name or in another folder.",
-            "File Save Error", MbOk);
+        const char* onDisk = r.partlyWritten ? "The file on disk may now be incomplete"
+                             : existed       ? "The file on disk is unchanged"
+                                             : "No file was written";
+        env_.dialogs.MessageBox(JoinSentences({r.error, onDisk,
+                                               "Your data are still here; save them under "
+                                               "another name or in another folder"}),
+                                "File Save Error", MbOk);
         return false;
     }
     RFile_Update(state_.recent, path);
@@ -470,8 +477,9 @@ void FrmWeight::CmdExitProgram() {
     }
     const std::string iniPath = JoinPath(state_.StartDir, "weight.ini");
     if (FileResult r = SaveRecentFiles(iniPath, state_.recent); !r) {
-        env_.dialogs.MessageBox("The settings file " + iniPath + " could not be written: " +
-                                    r.error + ". The list of recent files is not kept.",
+        env_.dialogs.MessageBox(JoinSentences({r.error,
+                                               "The list of recent files is not kept; to keep it "
+                                               "next time, make sure Pondrel may write that file"}),
                                 "Exit Pondrel", MbOk);
         End(1);
         return;
@@ -565,15 +573,9 @@ void FrmWeight::FitInsideScreen() {
 }
 
 void FrmWeight::closeEvent(QCloseEvent* event) {
-    const std::int16_t view = state_.CurrentView;
     if (!ended_) RunCommand(CmdExit);
-    // Closed from a panel and not ended: the panel is still up and stays so.
-    if (!ended_ && view != -1 && PanelFor(view) != nullptr) {
-        state_.CurrentView = view;
-        canvas_->RequestPaint();
-    }
-    // A cancelled save question, or a save that did not happen, keeps the
-    // window open.
+    // A panel that refused to end, a cancelled save question, or a save that
+    // did not happen keeps the window open.
     if (ended_)
         event->accept();
     else
