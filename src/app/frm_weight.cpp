@@ -15,7 +15,6 @@
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <algorithm>
-#include <cctype>
 
 #include "about_box.h"
 #include "analysis_panel.h"
@@ -25,6 +24,7 @@
 #include "file_names.h"
 #include "palette.h"
 #include "plot_panel.h"
+#include "message_text.h"
 #include "tool_pictures.h"
 #include "weight_file.h"
 
@@ -62,11 +62,6 @@ private:
     int index_;
 };
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
@@ -94,11 +89,9 @@ bool FrmWeight::StartUp() {
     if (FileResult r = LoadStdTable(tablePath, state_.table); !r) {
         // Every plan date and the analysis depend on this table: without it
         // the program cannot run.
-        env_.dialogs.MessageBox("Pondrel cannot start: the standard table file \"table.dat\" "
-                                    "in the folder " + state_.StartDir +
-                                    " is missing or incomplete (" + r.error +
-                                    "). Start Pondrel from its run command, which puts the "
-                                    "file there.",
+        env_.dialogs.MessageBox(JoinSentences({"Pondrel cannot start", r.error,
+                                               "Start Pondrel from its run command, which puts "
+                                               "the file there"}),
                                 "Pondrel", MbOk);
         End(1);
         return false;
@@ -260,7 +253,8 @@ void FrmWeight::SetMainControlsVisible(bool visible) {
 }
 
 void FrmWeight::SetCaption() {
-    setWindowTitle(QString::fromStdString("Pondrel, Current File: " + Upper(state_.doc.FileTitle)));
+    // Every letter of the title, not only the ASCII ones.
+    setWindowTitle("Pondrel, Current File: " + QString::fromStdString(state_.doc.FileTitle).toUpper());
 }
 
 void FrmWeight::RefreshRecentMenu() {
@@ -304,6 +298,9 @@ void FrmWeight::RunCommand(int code) {
     HideTip();
     state_.CurrentCommand = static_cast<std::int16_t>(code);
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
+        // Until the panel's Open has succeeded the canvas stays the cleared
+        // main display: nothing of a panel that may yet refuse is drawn.
+        panelOpen_ = false;
         SetMainControlsVisible(false);
         timer1_.stop();
     }
@@ -320,7 +317,10 @@ void FrmWeight::RunCommand(int code) {
         case CmdAnalysis: PanelFor(code)->Open(code); break;
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
-    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) canvas_->RequestPaint();
+    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) {
+        panelOpen_ = true;
+        canvas_->RequestPaint();
+    }
     // An exit that did not end leaves that panel up as it was.
     if (!ended_ && behind != -1) {
         state_.CurrentView = behind;
@@ -329,6 +329,7 @@ void FrmWeight::RunCommand(int code) {
 }
 
 void FrmWeight::ShowMainDisplay() {
+    panelOpen_ = false;
     canvas_->Cls();
     state_.CurrentView = -1;
     SetMainControlsVisible(true);
@@ -447,11 +448,13 @@ bool FrmWeight::SaveFile(bool askName) {
     }
     if (!r) {
         state_.doc.Saved = false;
-        env_.dialogs.MessageBox(
-            "The weight file " + path + " could not be saved: " + r.error + ". " +
-                (existed ? "The file on disk is unchanged." : "No file was written.") +
-                " Your data are still here; save them under another name or in another folder.",
-            "File Save Error", MbOk);
+        const char* onDisk = r.partlyWritten ? "The file on disk may now be incomplete"
+                             : existed       ? "The file on disk is unchanged"
+                                             : "No file was written";
+        env_.dialogs.MessageBox(JoinSentences({r.error, onDisk,
+                                               "Your data are still here; save them under "
+                                               "another name or in another folder"}),
+                                "File Save Error", MbOk);
         return false;
     }
     RFile_Update(state_.recent, path);
@@ -476,8 +479,9 @@ void FrmWeight::CmdExitProgram() {
     }
     const std::string iniPath = JoinPath(state_.StartDir, "weight.ini");
     if (FileResult r = SaveRecentFiles(iniPath, state_.recent); !r) {
-        env_.dialogs.MessageBox("The settings file " + iniPath + " could not be written: " +
-                                    r.error + ". The list of recent files is not kept.",
+        env_.dialogs.MessageBox(JoinSentences({r.error,
+                                               "The list of recent files is not kept; to keep it "
+                                               "next time, make sure Pondrel may write that file"}),
                                 "Exit Pondrel", MbOk);
         End(1);
         return;
@@ -525,7 +529,7 @@ void FrmWeight::Redraw() {
         canvas_->FillBox(110, -2, 642, 380, canvas_->BackColor());
         return;
     }
-    if (Panel* p = PanelFor(state_.CurrentView)) p->Paint();
+    if (Panel* p = PanelFor(state_.CurrentView); p != nullptr && panelOpen_) p->Paint();
 }
 
 void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {

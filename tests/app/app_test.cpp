@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
 
 #include "about_box.h"
 #include "file_names.h"
@@ -397,6 +399,80 @@ INSTANTIATE_TEST_SUITE_P(
         SaveQuestionCase{"ExitCancel", CmdExit, IdCancel, SaveOutcome::NotAsked, false}),
     [](const ::testing::TestParamInfo<SaveQuestionCase>& p) { return std::string(p.param.name); });
 
+// Every pixel of the picture has one colour: nothing is drawn on it.
+bool Blank(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != first) return false;
+    }
+    return true;
+}
+
+// A panel that stops in Open (a refusal, or the save question before New)
+// leaves nothing of itself on the canvas while the message is up, even after
+// the same panel was up with other data.
+struct RefusedOpenCase {
+    const char* name;
+    const char* before;  // the menu item of a panel shown and closed first
+    const char* beforeOk;
+    const char* command;
+    std::function<void(FrmWeight&)> prepare;
+    int answer;
+    friend void PrintTo(const RefusedOpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedOpenTest : public AppTest, public ::testing::WithParamInterface<RefusedOpenCase> {};
+
+TEST_P(RefusedOpenTest, CanvasStaysTheClearedMainDisplay) {
+    const RefusedOpenCase& c = GetParam();
+    FrmWeight& f = Start();
+    f.State().log.Weights[1] = 171;
+    f.State().log.Weights[3] = 169.5;
+    f.State().log.ComputePlanSpan();
+    Trigger(c.before);
+    QApplication::processEvents();
+    ASSERT_FALSE(Blank(f.Canvas().Image()));
+    QTest::mouseClick(Find<QPushButton>(c.beforeOk), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(MainDisplayUp());
+    c.prepare(f);
+
+    int looked = 0;
+    dialogs.answers.push_back(c.answer);
+    dialogs.whileShown = [&](const testing::ShownMessage&) {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_TRUE(Blank(f.Canvas().Image()));
+        ++looked;
+    };
+    Trigger(c.command);
+    dialogs.whileShown = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(dialogs.unexpected, 0);
+    EXPECT_TRUE(MainDisplayUp());
+    EXPECT_TRUE(Blank(f.Canvas().Image()));
+}
+
+void NoWeights(FrmWeight& f) { f.State().log.Weights.fill(0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelsThatStop, RefusedOpenTest,
+    ::testing::Values(
+        RefusedOpenCase{"AnalysisWithNoWeights", "mnuOptAnal", "anal_done_1", "mnuOptAnal", NoWeights, IdOk},
+        RefusedOpenCase{"WeightPlotWithNoWeights", "mnuOptWPlot", "plot_done_1", "mnuOptWPlot", NoWeights,
+                        IdOk},
+        RefusedOpenCase{"NewCancelledAtTheSaveQuestion", "mnuOptChange", "new_done", "mnuFileNew",
+                        [](FrmWeight& f) { f.State().doc.Saved = false; }, IdCancel},
+        RefusedOpenCase{"EditorWithTheGoalBeforeTheStart", "mnuOptEdit", "edit_done_1", "mnuOptEdit",
+                        [](FrmWeight& f) {
+                            f.State().log.GoalYear = f.State().log.StartYear - 1;
+                            f.State().doc.Saved = true;
+                        },
+                        IdOk}),
+    [](const ::testing::TestParamInfo<RefusedOpenCase>& p) { return std::string(p.param.name); });
+
 TEST_F(AppTest, ExitAndCloseWithCancelKeepRunningThenExitWritesTheSettings) {
     FrmWeight& f = Start();
     MakeUnsaved();
@@ -728,6 +804,55 @@ TEST_F(AppTest, FailedWriteKeepsTheNameUnsavedAndTheOldFile) {
         EXPECT_EQ(f.State().recent.RecentCount, 1);
     }
     EXPECT_EQ(ReadText(In("good.wyw")), before);
+}
+
+// Each failure message: the reason once, the path once, then what to do.
+TEST_F(AppTest, FailureMessagesEndEachSentenceOnceAndNameThePathOnce) {
+    QFile::remove(In("table.dat"));
+    Start();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Pondrel cannot start. The file " + Path("table.dat") +
+                  " could not be opened: No such file or directory. Start Pondrel from its run "
+                  "command, which puts the file there.");
+
+    ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", In("table.dat")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("weight.ini"));
+    dialogs = {};
+    FrmWeight& f = Start();
+    dialogs.saveNames = {Path("missing/x.wyw")};
+    dialogs.answers = {IdOk, IdNo, IdOk};  // the failed save left the log unsaved
+    Trigger("mnuFileSaveAs");
+    Trigger("mnuFileExit");
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Could not write " + Path("missing/x.wyw") +
+                  ": No such file or directory. No file was written. Your data are still here; "
+                  "save them under another name or in another folder.");
+    EXPECT_EQ(dialogs.messages[2].text,
+              "Could not write " + Path("weight.ini") +
+                  ": Is a directory. The list of recent files is not kept; to keep it next time, "
+                  "make sure Pondrel may write that file.");
+    EXPECT_TRUE(f.Ended());
+}
+
+TEST_F(AppTest, CaptionUpperCasesEveryLetterOfTheTitle) {
+    Start();
+    dialogs.saveNames = {Path("my w\u00e9ight \u2603 file.wyw")};
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(w->windowTitle(), QString("Pondrel, Current File: MY W\u00c9IGHT \u2603 FILE"));
+}
+
+TEST_F(AppTest, OpeningAFifoFailsAtOnceInTheOpenErrorFlow) {
+    ASSERT_EQ(mkfifo(Path("pipe.wyw").c_str(), 0600), 0);
+    FrmWeight& f = Start();
+    dialogs.openNames = {Path("pipe.wyw")};
+    dialogs.answers = {IdCancel};
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "File Open Error");
+    EXPECT_EQ(dialogs.messages[0].text, "The file " + Path("pipe.wyw") + " is not a regular file.");
+    EXPECT_EQ(f.State().doc.FileTitle, "NEW");
 }
 
 TEST_F(AppTest, OpenReplacesTheLogOnlyWhenTheWholeFileWasRead) {
