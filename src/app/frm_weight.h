@@ -112,6 +112,7 @@ private:
     int tipPending_ = -1;
     int tipShown_ = -1;
 
+    bool panelOpen_ = false;  // the panel CurrentView names has finished its Open
     bool ended_ = false;
     QTimer fitTimer_;  // runs from a restore until the window manager is done
     bool exitRefused_ = false;  // the last Exit stopped without ending
