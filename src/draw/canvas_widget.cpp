@@ -1,5 +1,6 @@
 #include "canvas_widget.h"
 
+#include "canvas_accessible.h"
 #include "qt_pen_style.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    InstallCanvasAccessibility();
+    texts_.SetChanged([this] { QueueCanvasTextsChanged(*this, texts_.notifyQueued); });
 }
 
 CanvasWidget::~CanvasWidget() {
@@ -180,6 +183,7 @@ void CanvasWidget::MakeImage() {
     image_ = QImage((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr);
     image_.fill(ToQColor(back_));
+    texts_.Clear();
 }
 
 double CanvasWidget::Sx(double x) const { return x * width() / kUnitsX; }
@@ -243,6 +247,7 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
         curY_ = y2;
         return;
     }
+    texts_.Cover(x1, y1, x2, y2);
     FlushLines();
     QRectF r = DeviceBox(x1, y1, x2, y2);
     // Never thinner than the pen, centred like a line of that width.
@@ -336,6 +341,8 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
         p.drawText(QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), s);
         Dirty(QRectF(Sx(curX_), Sy(curY_), fm.horizontalAdvance(s) + fm.maxWidth(), fm.height()));
     }
+    texts_.Add(text, {curX_, curY_, fm.horizontalAdvance(s) * kUnitsX / std::max(1, width()),
+                      fm.height() * kUnitsY / std::max(1, height())}, bold_);
     curX_ += fm.horizontalAdvance(s) * kUnitsX / std::max(1, width());
 }
 
@@ -373,6 +380,7 @@ void CanvasWidget::Cls() {
     EndPainting();
     if (image_.isNull()) MakeImage();
     image_.fill(ToQColor(back_));
+    texts_.Clear();
     curX_ = 0;
     curY_ = 0;
     Dirty(QRectF(rect()));

@@ -129,6 +129,7 @@ void EditorPanel::Impl::ShowSelected() {
     // Selected, so that typing replaces the day's weight (the box takes at
     // most five characters and would refuse the new digits otherwise).
     wtext->selectAll();
+    wtext->setAccessibleName(QString::fromStdString(WeightBoxName(Log(), ctx.state.table, win.s)));
     PlaceWeightBox();
 }
 

@@ -229,6 +229,7 @@ void PlotPanel::Impl::RestorePlot() {
     c.FillBox(tag.xa, 37, tag.xb, 50, QB(3));
     TextAt(c, tagText, tag.column, 51.0 / 14.0, QB(15));
     c.Line(tag.x0, 44, tag.connectTo, 44, QB(0));
+    hsbDate->setAccessibleName(QString::fromStdString(CursorName(table, dayNumber, Value(cur))));
 
     data.PrevCursorDay = cur;
 }
@@ -259,7 +260,9 @@ void PlotPanel::Impl::DrawResults() {
     c.Box(476, 7, 627, 349, QB(12));
     c.Line(476, 301, 627, 301, QB(12));
     constexpr double kInnerRight = 624;  // keep texts inside the box's border
+    TextBlocks blocks(c);
     for (const BoxText& t : ResultsTexts(Log(), ctx.state.table, data)) {
+        blocks.Enter(t.block);
         c.SetBold(t.bold);
         if (t.align == BoxText::Left) {
             // A long month name with a large day and year would run past

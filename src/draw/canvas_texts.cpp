@@ -1,0 +1,154 @@
+#include "canvas_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace pondrel {
+
+namespace {
+
+constexpr double kSamePlace = 0.5;  // canvas units: "starts where the last ended"
+constexpr double kHalfRow = 7.0;    // half a text cell
+
+std::string Spoken(const std::string& text) {
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+bool Blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+}  // namespace
+
+std::string CanvasTexts::Entry::Text() const {
+    std::string out;
+    for (const Piece& p : pieces) {
+        const std::string s = Spoken(p.text);
+        if (s.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += s;
+    }
+    return out;
+}
+
+CanvasRect CanvasTexts::Entry::Bounds() const {
+    if (pieces.empty()) return {};
+    double x1 = pieces[0].rect.x, y1 = pieces[0].rect.y;
+    double x2 = x1 + pieces[0].rect.w, y2 = y1 + pieces[0].rect.h;
+    for (const Piece& p : pieces) {
+        x1 = std::min(x1, p.rect.x);
+        y1 = std::min(y1, p.rect.y);
+        x2 = std::max(x2, p.rect.x + p.rect.w);
+        y2 = std::max(y2, p.rect.y + p.rect.h);
+    }
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+void CanvasTexts::Changed() {
+    ++revision_;
+    if (changed_) changed_();
+}
+
+CanvasTexts::Entry* CanvasTexts::Last() { return entries_.empty() ? nullptr : &entries_.back(); }
+
+void CanvasTexts::DropOverlapped(const CanvasRect& rect) {
+    for (Entry& e : entries_) {
+        const auto before = e.pieces.size();
+        std::erase_if(e.pieces, [&](const Piece& p) {
+            return rect.Contains(p.rect.CentreX(), p.rect.CentreY()) ||
+                   p.rect.Contains(rect.CentreX(), rect.CentreY());
+        });
+        if (e.pieces.size() != before) e.serial = nextSerial_++;
+    }
+    std::erase_if(entries_, [](const Entry& e) { return e.pieces.empty(); });
+}
+
+void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool heading) {
+    if (Blank(text)) return;
+    // Drawn straight after the last text, on its line: the same text goes on.
+    if (Entry* last = Last()) {
+        Piece& p = last->pieces.back();
+        if (std::abs(p.rect.x + p.rect.w - rect.x) < kSamePlace && std::abs(p.rect.y - rect.y) < kSamePlace &&
+            (blockDepth_ == 0 || blockStarted_)) {
+            p.text += text;
+            p.rect.w = rect.x + rect.w - p.rect.x;
+            p.rect.h = std::max(p.rect.h, rect.h);
+            last->serial = nextSerial_++;
+            Changed();
+            return;
+        }
+    }
+    DropOverlapped(rect);
+    if (blockDepth_ > 0 && blockStarted_ && !entries_.empty()) {
+        entries_.back().pieces.push_back({text, rect});
+        entries_.back().serial = nextSerial_++;
+    } else {
+        entries_.push_back({nextSerial_++, {{text, rect}}, heading});
+        if (blockDepth_ > 0) blockStarted_ = true;
+    }
+    Changed();
+}
+
+void CanvasTexts::Cover(double x1, double y1, double x2, double y2) {
+    const CanvasRect area{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+    bool any = false;
+    for (Entry& e : entries_) {
+        const auto before = e.pieces.size();
+        std::erase_if(e.pieces, [&](const Piece& p) { return area.Contains(p.rect.CentreX(), p.rect.CentreY()); });
+        if (e.pieces.size() != before) {
+            e.serial = nextSerial_++;
+            any = true;
+        }
+    }
+    if (!any) return;
+    std::erase_if(entries_, [](const Entry& e) { return e.pieces.empty(); });
+    // A block whose entry is gone starts a new one.
+    if (blockDepth_ > 0) blockStarted_ = false;
+    Changed();
+}
+
+void CanvasTexts::Clear() {
+    blockStarted_ = false;
+    if (entries_.empty()) return;
+    entries_.clear();
+    Changed();
+}
+
+void CanvasTexts::BeginBlock() {
+    if (blockDepth_++ == 0) blockStarted_ = false;
+}
+
+void CanvasTexts::EndBlock() {
+    if (blockDepth_ > 0 && --blockDepth_ == 0) blockStarted_ = false;
+}
+
+std::vector<std::size_t> ReadingOrder(const std::vector<CanvasRect>& rects) {
+    std::vector<std::size_t> order(rects.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rects[a].y < rects[b].y; });
+    // Rows: every item whose top lies within half a cell of the row's first.
+    for (std::size_t start = 0; start < order.size();) {
+        std::size_t end = start + 1;
+        while (end < order.size() && rects[order[end]].y < rects[order[start]].y + kHalfRow) ++end;
+        std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(start),
+                         order.begin() + static_cast<std::ptrdiff_t>(end),
+                         [&](std::size_t a, std::size_t b) { return rects[a].x < rects[b].x; });
+        start = end;
+    }
+    return order;
+}
+
+}  // namespace pondrel
