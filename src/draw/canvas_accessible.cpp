@@ -59,6 +59,13 @@ private:
     bool heading_;
 };
 
+// The canvases whose interface exists: someone has looked at them, so
+// their children are kept up to date and changes are told.
+std::map<const QObject*, CanvasAccessible*>& Watched() {
+    static std::map<const QObject*, CanvasAccessible*> watched;
+    return watched;
+}
+
 QAccessibleInterface* Factory(const QString& key, QObject* object) {
     if (key == QLatin1String(CanvasWidget::staticMetaObject.className()))
         if (auto* canvas = qobject_cast<CanvasWidget*>(object)) return new CanvasAccessible(canvas);
@@ -72,6 +79,26 @@ CanvasRect LogicalRect(const CanvasWidget& canvas, const QRect& geometry) {
 }
 
 }  // namespace
+
+std::function<void(const QAccessibleEvent&)>& Watcher() {
+    static std::function<void(const QAccessibleEvent&)> watcher;
+    return watcher;
+}
+
+void Tell(QAccessibleEvent& event) {
+    QAccessible::updateAccessibility(&event);
+    if (Watcher()) Watcher()(event);
+}
+
+void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watcher) {
+    Watcher() = std::move(watcher);
+}
+
+void SetSpokenName(QWidget& control, const QString& name) {
+    if (control.accessibleName() == name) return;
+    control.setAccessibleName(name);  // Qt tells the platform itself
+    if (Watcher()) Watcher()(QAccessibleEvent(&control, QAccessible::NameChanged));
+}
 
 void InstallCanvasAccessibility() {
     static const bool installed = [] {
@@ -88,10 +115,9 @@ void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued) {
         &canvas,
         [&canvas, &queued] {
             queued = false;
-            // Nobody listens: the children are brought up to date when asked.
-            if (!QAccessible::isActive()) return;
-            if (auto* iface = dynamic_cast<CanvasAccessible*>(QAccessible::queryAccessibleInterface(&canvas)))
-                iface->Sync();
+            // Nobody has looked yet: the children are made when first asked for.
+            const auto it = Watched().find(&canvas);
+            if (it != Watched().end()) it->second->Sync();
         },
         Qt::QueuedConnection);
 }
@@ -133,9 +159,13 @@ QString ShownTextInterface::attributes(int offset, int* startOffset, int* endOff
 
 // ---- CanvasAccessible --------------------------------------------------
 
-CanvasAccessible::CanvasAccessible(CanvasWidget* canvas) : QAccessibleWidget(canvas, QAccessible::Client) {}
+CanvasAccessible::CanvasAccessible(CanvasWidget* canvas)
+    : QAccessibleWidget(canvas, QAccessible::Client), canvas_(canvas) {
+    Watched()[canvas] = this;
+}
 
 CanvasAccessible::~CanvasAccessible() {
+    Watched().erase(canvas_);
     for (const auto& [serial, id] : texts_) QAccessible::deleteAccessibleInterface(id);
 }
 
@@ -173,7 +203,6 @@ void CanvasAccessible::Sync() const {
         if (!covered && !e.Text().empty()) texts.push_back(&e);
     }
 
-    const bool tell = QAccessible::isActive();
     std::set<std::uint64_t> now;
     for (const auto* e : texts) now.insert(e->serial);
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -181,11 +210,9 @@ void CanvasAccessible::Sync() const {
             ++it;
             continue;
         }
-        if (tell) {
-            if (QAccessibleInterface* gone = QAccessible::accessibleInterface(it->second)) {
-                QAccessibleEvent event(gone, QAccessible::ObjectDestroyed);
-                QAccessible::updateAccessibility(&event);
-            }
+        if (QAccessibleInterface* gone = QAccessible::accessibleInterface(it->second)) {
+            QAccessibleEvent event(gone, QAccessible::ObjectDestroyed);
+            Tell(event);
         }
         QAccessible::deleteAccessibleInterface(it->second);
         it = texts_.erase(it);
@@ -213,11 +240,9 @@ void CanvasAccessible::Sync() const {
     for (std::size_t i : ReadingOrder(rects)) order_.push_back(items[i]);
     for (QWidget* w : hidden) order_.push_back({w, 0});
 
-    if (tell) {
-        for (QAccessible::Id id : created) {
-            QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectCreated);
-            QAccessible::updateAccessibility(&event);
-        }
+    for (QAccessible::Id id : created) {
+        QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectCreated);
+        Tell(event);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -22,6 +23,14 @@ void InstallCanvasAccessibility();
 // The texts changed: tells the platform once the current event is done.
 // `queued` is the canvas's flag that coalesces a burst of changes.
 void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued);
+
+// Tells the platform of a change (screen readers hear it when one runs) and
+// the watcher, when one is set: a headless platform has no screen reader,
+// and tests still want to know what would have been told.
+void Tell(QAccessibleEvent& event);
+void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watcher);
+// Gives a control a new accessible name; whoever listens hears the change.
+void SetSpokenName(QWidget& control, const QString& name);
 
 // A read-only text as AT-SPI's Text interface offers it: the whole string,
 // its characters spread evenly over the shown rectangle.
@@ -69,6 +78,7 @@ private:
     QAccessibleInterface* Interface(const Child& c) const;
     CanvasWidget* Canvas() const;
 
+    const QObject* canvas_;  // the key it is watched under, valid in the destructor
     mutable std::map<std::uint64_t, QAccessible::Id> texts_;  // by the text's serial
     mutable std::vector<Child> order_;
     mutable bool synced_ = false;

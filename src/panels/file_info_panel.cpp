@@ -12,6 +12,7 @@
 #include <string>
 
 #include "calendar.h"
+#include "canvas_accessible.h"
 #include "canvas_routines.h"
 #include "file_info_rules.h"
 #include "value_label.h"
@@ -169,7 +170,7 @@ void FileInfoPanel::Impl::SetUpScroll() {
 
 // The scroll bar tells a listener which field it changes and its value.
 void FileInfoPanel::Impl::NameScroll() {
-    scroll->setAccessibleName(QString::fromStdString("Change " + FileInfoFieldName(field) + ": " +
+    SetSpokenName(*scroll, QString::fromStdString("Change " + FileInfoFieldName(field) + ": " +
                                                      FileInfoFieldValue(Log(), Table(), field)));
 }
 

@@ -58,7 +58,7 @@ void ValueLabel::SetValue(const QString& value) {
     if (old == value) return;
     setText(value);
     QAccessibleTextUpdateEvent event(this, 0, old, value);
-    QAccessible::updateAccessibility(&event);
+    Tell(event);
 }
 
 void ValueLabel::SetSelected(bool selected) {
@@ -68,7 +68,7 @@ void ValueLabel::SetSelected(bool selected) {
     changed.focused = true;
     changed.selected = true;
     QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
+    Tell(event);
 }
 
 }  // namespace pondrel

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "canvas_accessible.h"
 #include "canvas_routines.h"
 #include "picture.h"
 #include "plot_data.h"
@@ -229,7 +230,7 @@ void PlotPanel::Impl::RestorePlot() {
     c.FillBox(tag.xa, 37, tag.xb, 50, QB(3));
     TextAt(c, tagText, tag.column, 51.0 / 14.0, QB(15));
     c.Line(tag.x0, 44, tag.connectTo, 44, QB(0));
-    hsbDate->setAccessibleName(QString::fromStdString(CursorName(table, dayNumber, Value(cur))));
+    SetSpokenName(*hsbDate, QString::fromStdString(CursorName(table, dayNumber, Value(cur))));
 
     data.PrevCursorDay = cur;
 }
