@@ -43,8 +43,8 @@ void Profile(AnalysisSheet& s, SheetWriter& w, const std::string& fileTitle) {
     const std::string buildName = BuildName(s.build);
     const std::string weightText = NumText(s.W);
     const std::string goalText = NumText(s.G);
-    const double massW = static_cast<double>(s.massW);
-    const double massG = static_cast<double>(s.massG);
+    const std::string massW = FormatPictureSingle(s.massW, "###.0");
+    const std::string massG = FormatPictureSingle(s.massG, "###.0");
 
     const struct {
         const char* caption;
@@ -55,9 +55,9 @@ void Profile(AnalysisSheet& s, SheetWriter& w, const std::string& fileTitle) {
         {"Height", heightText},
         {"Build", buildName},
         {"Weight", weightText},
-        {"Mass Index", FormatPicture(massW, "###.0")},
+        {"Mass Index", massW},
         {"Goal", goalText},
-        {"Goal Mass Index", FormatPicture(massG, "###.0")},
+        {"Goal Mass Index", massG},
     };
     double row = 4;
     for (const auto& r : rows) {
@@ -74,9 +74,9 @@ void Profile(AnalysisSheet& s, SheetWriter& w, const std::string& fileTitle) {
     w.Buf(8, "      Height: " + heightText);
     w.Buf(9, "      Build: " + buildName);
     w.Buf(10, "      Weight:" + weightText);
-    w.Buf(11, "      Mass Index:" + FormatPicture(massW, " ###.0"));
+    w.Buf(11, "      Mass Index:" + FormatPictureSingle(s.massW, " ###.0"));
     w.Buf(12, "      Goal:" + goalText);
-    w.Buf(13, "      Goal Mass Index:" + FormatPicture(massG, " ###.0"));
+    w.Buf(13, "      Goal Mass Index:" + FormatPictureSingle(s.massG, " ###.0"));
 }
 
 void WeightAnalysis(AnalysisSheet& s, SheetWriter& w) {

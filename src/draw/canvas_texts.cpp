@@ -61,77 +61,76 @@ void CanvasTexts::Changed() {
     if (changed_) changed_();
 }
 
-CanvasTexts::Entry* CanvasTexts::Last() { return entries_.empty() ? nullptr : &entries_.back(); }
+bool CanvasTexts::Clipped(const CanvasRect& rect) const {
+    if (clip_.empty()) return false;
+    return std::none_of(clip_.begin(), clip_.end(),
+                        [&](const CanvasRect& c) { return c.Contains(rect.CentreX(), rect.CentreY()); });
+}
 
-void CanvasTexts::DropOverlapped(const CanvasRect& rect) {
+template <class Gone>
+bool CanvasTexts::Remove(Gone gone, bool withinClip) {
+    bool any = false;
     for (Entry& e : entries_) {
         const auto before = e.pieces.size();
-        std::erase_if(e.pieces, [&](const Piece& p) {
-            return rect.Contains(p.rect.CentreX(), p.rect.CentreY()) ||
-                   p.rect.Contains(rect.CentreX(), rect.CentreY());
-        });
-        if (e.pieces.size() != before) e.serial = nextSerial_++;
+        std::erase_if(e.pieces, [&](const Piece& p) { return !(withinClip && Clipped(p.rect)) && gone(p); });
+        if (e.pieces.size() == before) continue;
+        any = true;
+        const bool open = e.serial == blockSerial_;
+        e.serial = nextSerial_++;
+        if (open) blockSerial_ = e.pieces.empty() ? 0 : e.serial;
     }
-    std::erase_if(entries_, [](const Entry& e) { return e.pieces.empty(); });
+    if (any) std::erase_if(entries_, [](const Entry& e) { return e.pieces.empty(); });
+    return any;
 }
 
 void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool heading) {
     if (Blank(text)) return;
+    Entry* last = entries_.empty() ? nullptr : &entries_.back();
+    const bool inBlock = blockDepth_ > 0 && last != nullptr && last->serial == blockSerial_;
     // Drawn straight after the last text, on its line: the same text goes on.
-    if (Entry* last = Last()) {
+    if (last != nullptr && (blockDepth_ == 0 || inBlock)) {
         Piece& p = last->pieces.back();
-        if (std::abs(p.rect.x + p.rect.w - rect.x) < kSamePlace && std::abs(p.rect.y - rect.y) < kSamePlace &&
-            (blockDepth_ == 0 || blockStarted_)) {
+        if (std::abs(p.rect.x + p.rect.w - rect.x) < kSamePlace && std::abs(p.rect.y - rect.y) < kSamePlace) {
             p.text += text;
             p.rect.w = rect.x + rect.w - p.rect.x;
             p.rect.h = std::max(p.rect.h, rect.h);
             last->serial = nextSerial_++;
+            if (inBlock) blockSerial_ = last->serial;
             Changed();
             return;
         }
     }
-    DropOverlapped(rect);
-    if (blockDepth_ > 0 && blockStarted_ && !entries_.empty()) {
-        entries_.back().pieces.push_back({text, rect});
-        entries_.back().serial = nextSerial_++;
+    // A text drawn over another takes its place, in or out of a clip.
+    Remove([&](const Piece& p) {
+        return rect.Contains(p.rect.CentreX(), p.rect.CentreY()) || p.rect.Contains(rect.CentreX(), rect.CentreY());
+    }, false);
+    last = entries_.empty() ? nullptr : &entries_.back();
+    if (blockDepth_ > 0 && last != nullptr && last->serial == blockSerial_) {
+        last->pieces.push_back({text, rect});
+        last->serial = nextSerial_++;
     } else {
         entries_.push_back({nextSerial_++, {{text, rect}}, heading});
-        if (blockDepth_ > 0) blockStarted_ = true;
     }
+    if (blockDepth_ > 0) blockSerial_ = entries_.back().serial;
     Changed();
 }
 
 void CanvasTexts::Cover(double x1, double y1, double x2, double y2) {
     const CanvasRect area{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
-    bool any = false;
-    for (Entry& e : entries_) {
-        const auto before = e.pieces.size();
-        std::erase_if(e.pieces, [&](const Piece& p) { return area.Contains(p.rect.CentreX(), p.rect.CentreY()); });
-        if (e.pieces.size() != before) {
-            e.serial = nextSerial_++;
-            any = true;
-        }
-    }
-    if (!any) return;
-    std::erase_if(entries_, [](const Entry& e) { return e.pieces.empty(); });
-    // A block whose entry is gone starts a new one.
-    if (blockDepth_ > 0) blockStarted_ = false;
-    Changed();
+    if (Remove([&](const Piece& p) { return area.Contains(p.rect.CentreX(), p.rect.CentreY()); }, true))
+        Changed();
 }
 
 void CanvasTexts::Clear() {
-    blockStarted_ = false;
-    if (entries_.empty()) return;
-    entries_.clear();
-    Changed();
+    if (Remove([](const Piece&) { return true; }, true)) Changed();
 }
 
 void CanvasTexts::BeginBlock() {
-    if (blockDepth_++ == 0) blockStarted_ = false;
+    if (blockDepth_++ == 0) blockSerial_ = 0;
 }
 
 void CanvasTexts::EndBlock() {
-    if (blockDepth_ > 0 && --blockDepth_ == 0) blockStarted_ = false;
+    if (blockDepth_ > 0 && --blockDepth_ == 0) blockSerial_ = 0;
 }
 
 std::vector<std::size_t> ReadingOrder(const std::vector<CanvasRect>& rects) {

@@ -40,6 +40,11 @@ public:
     // A filled area: texts whose middle it covers are gone from the picture.
     void Cover(double x1, double y1, double x2, double y2);
     void Clear();
+    // While a clip is set, only drawing inside it reaches the picture: fills
+    // and clearing take away only the texts whose middle lies in it. An
+    // empty clip ends it.
+    void SetClip(std::vector<CanvasRect> clip) { clip_ = std::move(clip); }
+
     // Texts added between these form one entry.
     void BeginBlock();
     void EndBlock();
@@ -53,15 +58,19 @@ public:
 
 private:
     void Changed();
-    Entry* Last();
-    void DropOverlapped(const CanvasRect& rect);
+    bool Clipped(const CanvasRect& rect) const;
+    // Removes the pieces `gone` names (outside the clip kept when
+    // `withinClip`); true when any went.
+    template <class Gone>
+    bool Remove(Gone gone, bool withinClip);
 
     std::vector<Entry> entries_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t revision_ = 0;
     int blockDepth_ = 0;
-    bool blockStarted_ = false;  // the open block has its entry
+    std::uint64_t blockSerial_ = 0;  // the open block's entry, 0 before its first text
     std::function<void()> changed_;
+    std::vector<CanvasRect> clip_;
 };
 
 // Reading order of items at the given top-left corners: row by row (tops

@@ -30,7 +30,8 @@ double CellWidth(Canvas& canvas) { return canvas.TextWidth(kWeightSample); }
 }  // namespace
 
 bool EditorHasPlanDays(const WeightLog& log) {
-    return log.GoalDayNumber > log.StartDayNumber && log.DayCount >= 1;
+    // A goal on the start date is a plan of one day.
+    return log.DayCount >= 1;
 }
 
 EditorWindow OpeningWindow(const WeightLog& log) {
@@ -140,6 +141,16 @@ std::string WeightBoxText(double weight) {
 
 bool WeightKeyPasses(int charCode) {
     return (charCode >= '0' && charCode <= '9') || charCode == '.' || charCode == 8;
+}
+
+std::string WeightTextPasses(const std::string& text) {
+    std::string kept;
+    for (char c : text) {
+        const int code = static_cast<unsigned char>(c);
+        // Backspace is a key, not a character of the text.
+        if (code != 8 && WeightKeyPasses(code)) kept += c;
+    }
+    return kept;
 }
 
 std::string ListDateText(const StdTableData& table, const Date& date) {

@@ -106,6 +106,35 @@ TEST(AnalysisFigures, MassIndexAndHeight) {
     EXPECT_EQ(HeightText(6, 11), "6 ft 11 in");
 }
 
+// Mass indexes that fall on a half in single precision, rounded from their
+// own decimal form on the panel and in the printout alike.
+struct MassCase {
+    int inches, pounds;
+    const char* shown;
+};
+
+class MassIndexAtAHalf : public ::testing::TestWithParam<MassCase> {};
+
+TEST_P(MassIndexAtAHalf, RoundsUpOnScreenAndInPrint) {
+    const MassCase& c = GetParam();
+    const WeightLog log = Profile(0, 30, c.inches / 12, c.inches % 12, 1, c.pounds);
+    const AnalysisSheet s = ComputeAnalysisSheet(log, MadeTable(), c.pounds, "X");
+    std::vector<std::string> column23;
+    for (const SheetText& t : s.texts)
+        if (t.column == 23 && (t.row == 15 || t.row == 19)) column23.push_back(t.text);
+    EXPECT_EQ(column23, (std::vector<std::string>{c.shown, c.shown}));
+    EXPECT_EQ(s.Line(11), "      Mass Index: " + std::string(c.shown));
+    EXPECT_EQ(s.Line(13), "      Goal Mass Index: " + std::string(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MassIndexAtAHalf,
+    ::testing::Values(MassCase{60, 88, "17.1"}, MassCase{60, 104, "20.2"}, MassCase{60, 168, "32.6"},
+                      MassCase{60, 216, "41.9"}, MassCase{70, 98, "14.0"}, MassCase{70, 294, "41.9"}),
+    [](const ::testing::TestParamInfo<MassCase>& p) {
+        return std::to_string(p.param.inches) + "in_" + std::to_string(p.param.pounds) + "lb";
+    });
+
 TEST(AnalysisFigures, CurrentWeightIsTheLastRecordedDayHalvesToEven) {
     WeightLog log = Profile(0, 25, 5, 6, 1, 150);
     EXPECT_FALSE(LastRecordedWeight(log).has_value());

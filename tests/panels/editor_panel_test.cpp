@@ -268,13 +268,42 @@ TEST_F(EditorPanelTest, OkStoresAndCloses) {
     EXPECT_FALSE(ok->isVisible() || print->isVisible());
 }
 
+TEST_F(EditorPanelTest, OneDayPlanOpensAndPrintsOneRow) {
+    ASSERT_TRUE(ReadWeightFile(std::string(PONDREL_FIXTURES) + "/editor_one_day_plan.wyw", state.log).ok);
+    state.log.ComputePlanSpan();
+    testing::SetToday(state.log, {3, 15, 1996});
+    state.doc.FileTitle = "ONEDAY";
+    Open();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(mainDisplays, 0);
+    EXPECT_TRUE(wtext->isVisible());
+    EXPECT_EQ(wscroll->minimum(), 1);
+    EXPECT_EQ(wscroll->maximum(), 1);
+    EXPECT_EQ(wtext->text(), "150.5");
+    EXPECT_EQ(rec.TextsOnRow(4).front(), "Mar 15, 1996");
+    EXPECT_TRUE(rec.TextsOnRow(5).empty());
+    Key(Qt::Key_Down);  // nowhere to go
+    EXPECT_EQ(wscroll->value(), 1);
+
+    dialogs.answers = {IdOk};
+    QTest::mouseClick(print, Qt::LeftButton);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const auto& pages = printer.Last().pages;
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].lines.size(), 8u);  // 3 empty, title, file, empty, heading, one day
+    EXPECT_EQ(pages[0].lines[4], "          File: ONEDAY");
+    EXPECT_EQ(pages[0].lines[7], "          Mar 15, 1996    150.5   150");
+}
+
 TEST_F(EditorPanelTest, NoPlanDaysShowsAMessageAndDoesNotOpen) {
     ASSERT_TRUE(ReadWeightFile(std::string(PONDREL_FIXTURES) + "/editor_goal_before_start.wyw", state.log).ok);
     state.doc.Saved = true;
     dialogs.answers = {IdOk};
     Open();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_NE(dialogs.messages[0].text.find("Change File Info"), std::string::npos);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "This file has no plan days: its goal date is before its start date. "
+              "Correct the dates with Change File Info.");
     EXPECT_EQ(dialogs.messages[0].code, MbOk);
     EXPECT_EQ(mainDisplays, 1);
     EXPECT_FALSE(wtext->isVisible());

@@ -51,15 +51,21 @@ TEST(EditorOpening, StartsOnTodayOrTheLastDay) {
     }
 }
 
-TEST(EditorOpening, NeedsAGoalAfterTheStart) {
+TEST(EditorOpening, NeedsAtLeastOneDay) {
     WeightLog log = Plan({3, 5, 1996}, 10, 0);
     EXPECT_TRUE(EditorHasPlanDays(log));
     log.GoalMonth = log.StartMonth;
     log.GoalDay = log.StartDay;
     log.GoalYear = log.StartYear;
     log.ComputePlanSpan();
-    EXPECT_FALSE(EditorHasPlanDays(log));  // one day, but no plan
-    log.GoalYear = log.StartYear - 1;
+    EXPECT_TRUE(EditorHasPlanDays(log));  // the goal on the start date: one day
+    const EditorWindow w = OpeningWindow(log);
+    EXPECT_EQ(w.D, 1);
+    EXPECT_EQ(w.f, 1);
+    EXPECT_EQ(w.l, 1);
+    EXPECT_EQ(w.s, 1);
+    EXPECT_EQ(w.r, 1);
+    log.GoalDay = log.StartDay - 1;
     log.ComputePlanSpan();
     EXPECT_FALSE(EditorHasPlanDays(log));
 }
@@ -143,6 +149,13 @@ TEST(EditorTexts, KeyFilterLetsOnlyDigitsPointAndBackspace) {
     EXPECT_TRUE(WeightKeyPasses(8));
     EXPECT_FALSE(WeightKeyPasses('-'));
     EXPECT_FALSE(WeightKeyPasses(' '));
+}
+
+TEST(EditorTexts, PastedTextKeepsWhatTheKeyFilterLetsThrough) {
+    EXPECT_EQ(WeightTextPasses("abc"), "");
+    EXPECT_EQ(WeightTextPasses("7a5,5"), "755");
+    EXPECT_EQ(WeightTextPasses("150.25 lb\b\n"), "150.25");
+    EXPECT_EQ(WeightTextPasses("\xef\xbc\x91" "40"), "40");  // a full-width 1 is no digit
 }
 
 struct MonthCase {
