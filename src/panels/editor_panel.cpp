@@ -13,6 +13,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QValidator>
 #include <functional>
 #include <memory>
 #include <array>
@@ -67,6 +68,9 @@ public:
     explicit WeightBox(QWidget* parent) : QLineEdit(parent) {
         // Input-method text would arrive as one string past the key filter.
         setAttribute(Qt::WA_InputMethodEnabled, false);
+        // Whatever way text might still come in, the box refuses a character
+        // the key filter would have dropped.
+        setValidator(new PassingOnly(this));
     }
 
 protected:
@@ -97,16 +101,25 @@ protected:
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
         std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        // The menu's Paste is the action wired to paste() (by name or by
+        // pointer, as the Qt version has it).
         for (QAction* a : menu->actions()) {
-            if (a->objectName() != QLatin1String("edit-paste")) continue;
-            QObject::disconnect(a, &QAction::triggered, this, &QLineEdit::paste);
-            QObject::connect(a, &QAction::triggered, this,
-                             [this] { InsertPassing(QGuiApplication::clipboard()->text()); });
+            const bool paste = QObject::disconnect(a, SIGNAL(triggered()), this, SLOT(paste())) |
+                               QObject::disconnect(a, &QAction::triggered, this, &QLineEdit::paste);
+            if (paste)
+                QObject::connect(a, &QAction::triggered, this,
+                                 [this] { InsertPassing(QGuiApplication::clipboard()->text()); });
         }
         menu->exec(e->globalPos());
     }
 
 private:
+    struct PassingOnly : QValidator {
+        using QValidator::QValidator;
+        State validate(QString& input, int&) const override {
+            return Passing(input) == input ? Acceptable : Invalid;
+        }
+    };
     static QString Passing(const QString& text) {
         return QString::fromStdString(WeightTextPasses(text.toStdString()));
     }

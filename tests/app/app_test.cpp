@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <functional>
@@ -712,12 +714,26 @@ TEST_F(KeepWeightsTest, PastedAndDroppedTextPassesTheKeyFilter) {
     drop("x1y6z0 lb");  // 17 Jun
     EXPECT_EQ(wtext->text(), "160");
     Keys("wtext", Qt::Key_Return);
+
+    // 18 Jun: Paste from the box's own context menu, over the selected 148.1.
+    QGuiApplication::clipboard()->setText("1x4y9");
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith("&Paste")) a->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), wtext->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(wtext, &menuEvent);
+    EXPECT_EQ(wtext->text(), "149");
+    Keys("wtext", Qt::Key_Return);
     dialogs.answers = {IdYes};
     f.close();
     ASSERT_TRUE(f.Ended());
     EXPECT_EQ(Saved(),
               "0,1,5,6,30\r\n6,10,2024\r\n160\r\n12,10,2024\r\n150\r\n"
-              "5\r\n5,150.25\r\n6,139.75\r\n7,150.5\r\n8,160\r\n9,148.05\r\n");
+              "5\r\n5,150.25\r\n6,139.75\r\n7,150.5\r\n8,160\r\n9,149\r\n");
 }
 
 TEST_F(AppTest, FreshStartExitsWithoutAQuestion) {
