@@ -12,14 +12,13 @@ bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas,
     if (!PrinterReady(dialogs)) return false;
     std::string error;
     bool printed = false;
-    {
+    // The target may ask for a file first: the hourglass waits for its answer.
+    if (PrintPage* page = target.BeginJob(documentName, error)) {
         Hourglass wait(canvas);
-        if (PrintPage* page = target.BeginJob(documentName, error)) {
-            pages(*page);
-            page->NewPage();
-            printed = page->EndDoc(error);
-            target.FinishJob();
-        }
+        pages(*page);
+        page->NewPage();
+        printed = page->EndDoc(error);
+        target.FinishJob();
     }
     if (!printed && !error.empty())
         dialogs.MessageBox("The printout was not made: " + error, "Print", MbOk);
