@@ -298,6 +298,9 @@ void FrmWeight::RunCommand(int code) {
     HideTip();
     state_.CurrentCommand = static_cast<std::int16_t>(code);
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
+        // Until the panel's Open has succeeded the canvas stays the cleared
+        // main display: nothing of a panel that may yet refuse is drawn.
+        panelOpen_ = false;
         SetMainControlsVisible(false);
         timer1_.stop();
     }
@@ -314,7 +317,10 @@ void FrmWeight::RunCommand(int code) {
         case CmdAnalysis: PanelFor(code)->Open(code); break;
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
-    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) canvas_->RequestPaint();
+    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) {
+        panelOpen_ = true;
+        canvas_->RequestPaint();
+    }
     // An exit that did not end leaves that panel up as it was.
     if (!ended_ && behind != -1) {
         state_.CurrentView = behind;
@@ -323,6 +329,7 @@ void FrmWeight::RunCommand(int code) {
 }
 
 void FrmWeight::ShowMainDisplay() {
+    panelOpen_ = false;
     canvas_->Cls();
     state_.CurrentView = -1;
     SetMainControlsVisible(true);
@@ -522,7 +529,7 @@ void FrmWeight::Redraw() {
         canvas_->FillBox(110, -2, 642, 380, canvas_->BackColor());
         return;
     }
-    if (Panel* p = PanelFor(state_.CurrentView)) p->Paint();
+    if (Panel* p = PanelFor(state_.CurrentView); p != nullptr && panelOpen_) p->Paint();
 }
 
 void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {

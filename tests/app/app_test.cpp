@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -15,8 +16,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/stat.h>
 
 #include "about_box.h"
@@ -396,6 +399,80 @@ INSTANTIATE_TEST_SUITE_P(
         SaveQuestionCase{"ExitCancel", CmdExit, IdCancel, SaveOutcome::NotAsked, false}),
     [](const ::testing::TestParamInfo<SaveQuestionCase>& p) { return std::string(p.param.name); });
 
+// Every pixel of the picture has one colour: nothing is drawn on it.
+bool Blank(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != first) return false;
+    }
+    return true;
+}
+
+// A panel that stops in Open (a refusal, or the save question before New)
+// leaves nothing of itself on the canvas while the message is up, even after
+// the same panel was up with other data.
+struct RefusedOpenCase {
+    const char* name;
+    const char* before;  // the menu item of a panel shown and closed first
+    const char* beforeOk;
+    const char* command;
+    std::function<void(FrmWeight&)> prepare;
+    int answer;
+    friend void PrintTo(const RefusedOpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedOpenTest : public AppTest, public ::testing::WithParamInterface<RefusedOpenCase> {};
+
+TEST_P(RefusedOpenTest, CanvasStaysTheClearedMainDisplay) {
+    const RefusedOpenCase& c = GetParam();
+    FrmWeight& f = Start();
+    f.State().log.Weights[1] = 171;
+    f.State().log.Weights[3] = 169.5;
+    f.State().log.ComputePlanSpan();
+    Trigger(c.before);
+    QApplication::processEvents();
+    ASSERT_FALSE(Blank(f.Canvas().Image()));
+    QTest::mouseClick(Find<QPushButton>(c.beforeOk), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(MainDisplayUp());
+    c.prepare(f);
+
+    int looked = 0;
+    dialogs.answers.push_back(c.answer);
+    dialogs.whileShown = [&](const testing::ShownMessage&) {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_TRUE(Blank(f.Canvas().Image()));
+        ++looked;
+    };
+    Trigger(c.command);
+    dialogs.whileShown = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(dialogs.unexpected, 0);
+    EXPECT_TRUE(MainDisplayUp());
+    EXPECT_TRUE(Blank(f.Canvas().Image()));
+}
+
+void NoWeights(FrmWeight& f) { f.State().log.Weights.fill(0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelsThatStop, RefusedOpenTest,
+    ::testing::Values(
+        RefusedOpenCase{"AnalysisWithNoWeights", "mnuOptAnal", "anal_done_1", "mnuOptAnal", NoWeights, IdOk},
+        RefusedOpenCase{"WeightPlotWithNoWeights", "mnuOptWPlot", "plot_done_1", "mnuOptWPlot", NoWeights,
+                        IdOk},
+        RefusedOpenCase{"NewCancelledAtTheSaveQuestion", "mnuOptChange", "new_done", "mnuFileNew",
+                        [](FrmWeight& f) { f.State().doc.Saved = false; }, IdCancel},
+        RefusedOpenCase{"EditorWithTheGoalBeforeTheStart", "mnuOptEdit", "edit_done_1", "mnuOptEdit",
+                        [](FrmWeight& f) {
+                            f.State().log.GoalYear = f.State().log.StartYear - 1;
+                            f.State().doc.Saved = true;
+                        },
+                        IdOk}),
+    [](const ::testing::TestParamInfo<RefusedOpenCase>& p) { return std::string(p.param.name); });
+
 TEST_F(AppTest, ExitAndCloseWithCancelKeepRunningThenExitWritesTheSettings) {
     FrmWeight& f = Start();
     MakeUnsaved();
@@ -637,12 +714,26 @@ TEST_F(KeepWeightsTest, PastedAndDroppedTextPassesTheKeyFilter) {
     drop("x1y6z0 lb");  // 17 Jun
     EXPECT_EQ(wtext->text(), "160");
     Keys("wtext", Qt::Key_Return);
+
+    // 18 Jun: Paste from the box's own context menu, over the selected 148.1.
+    QGuiApplication::clipboard()->setText("1x4y9");
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith("&Paste")) a->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), wtext->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(wtext, &menuEvent);
+    EXPECT_EQ(wtext->text(), "149");
+    Keys("wtext", Qt::Key_Return);
     dialogs.answers = {IdYes};
     f.close();
     ASSERT_TRUE(f.Ended());
     EXPECT_EQ(Saved(),
               "0,1,5,6,30\r\n6,10,2024\r\n160\r\n12,10,2024\r\n150\r\n"
-              "5\r\n5,150.25\r\n6,139.75\r\n7,150.5\r\n8,160\r\n9,148.05\r\n");
+              "5\r\n5,150.25\r\n6,139.75\r\n7,150.5\r\n8,160\r\n9,149\r\n");
 }
 
 TEST_F(AppTest, FreshStartExitsWithoutAQuestion) {
