@@ -318,6 +318,8 @@ struct SaveQuestionCase {
     bool goesOn;
 };
 
+void PrintTo(const SaveQuestionCase& c, std::ostream* os) { *os << c.name; }
+
 class SaveQuestionTest : public AppTest,
                          public ::testing::WithParamInterface<SaveQuestionCase> {};
 
