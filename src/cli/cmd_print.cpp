@@ -1,0 +1,4 @@
+#include "commands.h"
+namespace pondrel::cli {
+int CmdPrint(const QStringList&, CliIo&) { Fail("not yet"); }
+}
