@@ -22,8 +22,11 @@ CommandLine::CommandLine(const QString& command, const QString& usage, const QSt
 }
 
 bool CommandLine::Parse(const QStringList& args, std::ostream& out, int minPositional, int maxPositional) {
-    if (!parser.parse(args))
-        BadUsage(parser.errorText().toStdString() + "; see pondrel-cli " + name.toStdString() + " --help");
+    if (!parser.parse(args)) {
+        std::string why = parser.errorText().toStdString();
+        if (!why.empty() && why.back() == '.') why.pop_back();
+        BadUsage(why + "; see pondrel-cli " + name.toStdString() + " --help");
+    }
     if (parser.isSet("help")) {
         QString help = parser.helpText();
         // Qt's first line names the program only; name the command as well.

@@ -6,7 +6,15 @@
 
 #include "cli.h"
 
+namespace {
+// Qt's own notes (fonts, runtime folders) follow the program's convention.
+void QtMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+    std::cerr << "pondrel-cli: " << text.toStdString() << "\n";
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(QtMessage);
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     // Printouts and pictures need the widgets, never a display.

@@ -51,16 +51,17 @@ TrendFigures ComputeTrendFigures(const WeightLog& log) {
     const int from = std::max(first, last - kSlopeDays + 1);
     f.valuesUsed = last - from + 1;
     if (f.valuesUsed >= 2) {
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        const double m = f.valuesUsed;
+        // Days counted from the middle of the window keep the sums small.
+        const double mid = (from + last) / 2.0;
+        double sy = 0, sxx = 0, sxy = 0;
+        for (int d = from; d <= last; ++d) sy += trend[static_cast<std::size_t>(d)];
+        const double mean = sy / f.valuesUsed;
         for (int d = from; d <= last; ++d) {
-            const double y = trend[static_cast<std::size_t>(d)];
-            sx += d;
-            sy += y;
-            sxx += static_cast<double>(d) * d;
-            sxy += d * y;
+            const double x = d - mid;
+            sxx += x * x;
+            sxy += x * (trend[static_cast<std::size_t>(d)] - mean);
         }
-        f.ratePerWeek = 7.0 * (m * sxy - sx * sy) / (m * sxx - sx * sx);
+        f.ratePerWeek = 7.0 * sxy / sxx;
     }
     const double need = log.GoalWeight - f.weight;
     const double perDay = f.ratePerWeek / 7.0;

@@ -14,15 +14,21 @@ bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas,
     bool printed = false;
     {
         Hourglass wait(canvas);
-        if (PrintPage* page = target.BeginJob(documentName, error)) {
-            pages(*page);
-            page->NewPage();
-            printed = page->EndDoc(error);
-            target.FinishJob();
-        }
+        printed = PrintPages(target, documentName, pages, error);
     }
     if (!printed && !error.empty())
         dialogs.MessageBox("The printout was not made: " + error, "Print", MbOk);
+    return printed;
+}
+
+bool PrintPages(PrintTarget& target, const std::string& documentName,
+                const std::function<void(PrintPage&)>& pages, std::string& error) {
+    PrintPage* page = target.BeginJob(documentName, error);
+    if (!page) return false;
+    pages(*page);
+    page->NewPage();
+    const bool printed = page->EndDoc(error);
+    target.FinishJob();
     return printed;
 }
 
