@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Pondrel and pondrel-cli, then starts Pondrel in its start-up folder.
 # The program reads table.dat, weight.hlp and weight.ini from the folder it
-# is started in: the delivered table and help are copied there on every run,
+# is started in: the delivered table and help are copied there when missing or changed,
 # weight.ini (the recent-file list) is left as the user has it.
-#   PONDREL_HOME  start-up folder (default ~/.local/share/pondrel)
+#   PONDREL_HOME  start-up folder (default $XDG_DATA_HOME/pondrel or ~/.local/share/pondrel)
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

@@ -10,11 +10,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <algorithm>
-#include <cctype>
 
 #include "about_box.h"
 #include "analysis_panel.h"
@@ -24,6 +24,7 @@
 #include "file_names.h"
 #include "palette.h"
 #include "plot_panel.h"
+#include "message_text.h"
 #include "tool_pictures.h"
 #include "weight_file.h"
 
@@ -61,11 +62,6 @@ private:
     int index_;
 };
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
@@ -93,11 +89,9 @@ bool FrmWeight::StartUp() {
     if (FileResult r = LoadStdTable(tablePath, state_.table); !r) {
         // Every plan date and the analysis depend on this table: without it
         // the program cannot run.
-        env_.dialogs.MessageBox("Pondrel cannot start: the standard table file \"table.dat\" "
-                                    "in the folder " + state_.StartDir +
-                                    " is missing or incomplete (" + r.error +
-                                    "). Start Pondrel from its run command, which puts the "
-                                    "file there.",
+        env_.dialogs.MessageBox(JoinSentences({"Pondrel cannot start", r.error,
+                                               "Start Pondrel from its run command, which puts "
+                                               "the file there"}),
                                 "Pondrel", MbOk);
         End(1);
         return false;
@@ -120,6 +114,8 @@ bool FrmWeight::StartUp() {
     editor_ = std::make_unique<EditorPanel>(ctx);
     plot_ = std::make_unique<PlotPanel>(ctx);
     analysis_ = std::make_unique<AnalysisPanel>(ctx);
+
+    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
 
     connect(canvas_, &CanvasWidget::paintRequested, this, &FrmWeight::PaintRequest);
     connect(canvas_, &CanvasWidget::resized, this, [this] {
@@ -257,7 +253,8 @@ void FrmWeight::SetMainControlsVisible(bool visible) {
 }
 
 void FrmWeight::SetCaption() {
-    setWindowTitle(QString::fromStdString("Pondrel, Current File: " + Upper(state_.doc.FileTitle)));
+    // Every letter of the title, not only the ASCII ones.
+    setWindowTitle("Pondrel, Current File: " + QString::fromStdString(state_.doc.FileTitle).toUpper());
 }
 
 void FrmWeight::RefreshRecentMenu() {
@@ -289,12 +286,21 @@ Panel* FrmWeight::PanelFor(int view) {
 
 void FrmWeight::RunCommand(int code) {
     if (ended_) return;
+    // Leaving from a panel (the window's close box): the panel ends first,
+    // keeping what was typed there; one whose checks fail stays up and the
+    // exit stops. `behind` is the panel still up when the exit asks to save.
+    std::int16_t behind = -1;
+    if (code == CmdExit)
+        if (Panel* panel = PanelFor(state_.CurrentView)) {
+            if (!panel->Commit()) return;
+            behind = state_.CurrentView;
+        }
     HideTip();
     state_.CurrentCommand = static_cast<std::int16_t>(code);
-    // Leaving from a panel (the window's close box): keep what was typed there.
-    if (code == CmdExit)
-        if (Panel* panel = PanelFor(state_.CurrentView)) panel->Commit();
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
+        // Until the panel's Open has succeeded the canvas stays the cleared
+        // main display: nothing of a panel that may yet refuse is drawn.
+        panelOpen_ = false;
         SetMainControlsVisible(false);
         timer1_.stop();
     }
@@ -311,10 +317,19 @@ void FrmWeight::RunCommand(int code) {
         case CmdAnalysis: PanelFor(code)->Open(code); break;
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
-    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) canvas_->RequestPaint();
+    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) {
+        panelOpen_ = true;
+        canvas_->RequestPaint();
+    }
+    // An exit that did not end leaves that panel up as it was.
+    if (!ended_ && behind != -1) {
+        state_.CurrentView = behind;
+        canvas_->RequestPaint();
+    }
 }
 
 void FrmWeight::ShowMainDisplay() {
+    panelOpen_ = false;
     canvas_->Cls();
     state_.CurrentView = -1;
     SetMainControlsVisible(true);
@@ -433,11 +448,13 @@ bool FrmWeight::SaveFile(bool askName) {
     }
     if (!r) {
         state_.doc.Saved = false;
-        env_.dialogs.MessageBox(
-            "The weight file " + path + " could not be saved: " + r.error + ". " +
-                (existed ? "The file on disk is unchanged." : "No file was written.") +
-                " Your data are still here; save them under another name or in another folder.",
-            "File Save Error", MbOk);
+        const char* onDisk = r.partlyWritten ? "The file on disk may now be incomplete"
+                             : existed       ? "The file on disk is unchanged"
+                                             : "No file was written";
+        env_.dialogs.MessageBox(JoinSentences({r.error, onDisk,
+                                               "Your data are still here; save them under "
+                                               "another name or in another folder"}),
+                                "File Save Error", MbOk);
         return false;
     }
     RFile_Update(state_.recent, path);
@@ -462,8 +479,9 @@ void FrmWeight::CmdExitProgram() {
     }
     const std::string iniPath = JoinPath(state_.StartDir, "weight.ini");
     if (FileResult r = SaveRecentFiles(iniPath, state_.recent); !r) {
-        env_.dialogs.MessageBox("The settings file " + iniPath + " could not be written: " +
-                                    r.error + ". The list of recent files is not kept.",
+        env_.dialogs.MessageBox(JoinSentences({r.error,
+                                               "The list of recent files is not kept; to keep it "
+                                               "next time, make sure Pondrel may write that file"}),
                                 "Exit Pondrel", MbOk);
         End(1);
         return;
@@ -511,7 +529,7 @@ void FrmWeight::Redraw() {
         canvas_->FillBox(110, -2, 642, 380, canvas_->BackColor());
         return;
     }
-    if (Panel* p = PanelFor(state_.CurrentView)) p->Paint();
+    if (Panel* p = PanelFor(state_.CurrentView); p != nullptr && panelOpen_) p->Paint();
 }
 
 void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
@@ -519,15 +537,9 @@ void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
 }
 
 void FrmWeight::closeEvent(QCloseEvent* event) {
-    const std::int16_t view = state_.CurrentView;
     if (!ended_) RunCommand(CmdExit);
-    // Closed from a panel and not ended: the panel is still up and stays so.
-    if (!ended_ && view != -1 && PanelFor(view) != nullptr) {
-        state_.CurrentView = view;
-        canvas_->RequestPaint();
-    }
-    // A cancelled save question, or a save that did not happen, keeps the
-    // window open.
+    // A panel that refused to end, a cancelled save question, or a save that
+    // did not happen keeps the window open.
     if (ended_)
         event->accept();
     else
@@ -537,6 +549,16 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
 // ---- tool tips --------------------------------------------------------------
 
 bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        // A panel button's access key clicks at once rather than after the
+        // pressed-look animation, so keys typed right behind it reach the
+        // view it leads to.
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            if (button->isEnabled() && button->isVisible()) button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseMove) {
         for (int i = 0; i < kToolPictureCount; ++i)
             if (watched == cmdTool_[i]) {
@@ -557,9 +579,16 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
 void FrmWeight::HideTip() { lblTip_->hide(); }
 
 void FrmWeight::ToolMoved(int index) {
-    if (index == tipShown_) return;
+    if (index == tipShown_) {
+        // Back on the button whose tip was last shown: a tick must not show
+        // the tip of the button the pointer has just left.
+        tipPending_ = index;
+        return;
+    }
     HideTip();
-    timer1_.start();
+    // Enabling a running timer does not restart it: the tip comes one second
+    // after the pointer entered the button, however it moves there.
+    if (!timer1_.isActive() || index != tipPending_) timer1_.start();
     tipPending_ = index;
 }
 

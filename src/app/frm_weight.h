@@ -108,6 +108,7 @@ private:
     int tipPending_ = -1;
     int tipShown_ = -1;
 
+    bool panelOpen_ = false;  // the panel CurrentView names has finished its Open
     bool ended_ = false;
     bool exitRefused_ = false;  // the last Exit stopped without ending
 };

@@ -50,6 +50,7 @@ QPainter& CanvasWidget::Painter() {
     if (!painter_) {
         if (image_.isNull()) MakeImage();
         painter_ = std::make_unique<QPainter>(&image_);
+        if (strips_) painter_->setClipRegion(*strips_);
     }
     return *painter_;
 }
@@ -64,15 +65,45 @@ void CanvasWidget::EndPainting() {
 
 // Only the part of the widget that drawing touched is copied to the screen;
 // a moved highlight then costs a small copy, not the whole window.
-void CanvasWidget::Dirty(const QRectF& deviceRect) {
+QRect CanvasWidget::Touched(const QRectF& deviceRect) const {
     const double margin = MakePen(0).widthF() + 2.0;
-    const QRect r = deviceRect.normalized().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    return deviceRect.normalized().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+}
+
+bool CanvasWidget::OutsideStrips(const QRectF& deviceRect) const {
+    return strips_ && !strips_->intersects(Touched(deviceRect));
+}
+
+void CanvasWidget::BeginStrips(const QVector<QRectF>& canvasRects) {
+    FlushLines();
+    QRegion region;
+    for (const QRectF& r : canvasRects) region += Touched(ToDevice(r.normalized()));
+    strips_ = region & QRegion(rect());
+    if (painter_) painter_->setClipRegion(*strips_);
+}
+
+void CanvasWidget::EndStrips() {
+    if (!strips_) return;
+    FlushLines();
+    if (dirty_.isEmpty())
+        QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
+    // Kept as they are, however many rectangles: their bounding box would
+    // be most of the plot.
+    dirty_ += *strips_;
+    strips_.reset();
+    if (painter_) painter_->setClipping(false);
+}
+
+void CanvasWidget::Dirty(const QRectF& deviceRect) {
+    if (strips_) return;  // the strips as a whole are marked when they end
+    const QRect r = Touched(deviceRect);
     if (dirty_.isEmpty())
         QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
     dirty_ += r;
-    // A few separate areas are cheaper to copy than their bounding box; many
-    // are not worth the bookkeeping.
-    if (dirty_.rectCount() > 16) dirty_ = QRegion(dirty_.boundingRect());
+    // Separate areas are cheaper to copy than their bounding box (a cursor
+    // move's strips run across the plot); very many are not worth the
+    // bookkeeping.
+    if (dirty_.rectCount() > 256) dirty_ = QRegion(dirty_.boundingRect());
 }
 
 void CanvasWidget::FlushDirty(bool now) {
@@ -94,6 +125,7 @@ void CanvasWidget::FlushNow() { FlushDirty(true); }
 // colour the order of drawing does not show.
 void CanvasWidget::AddSegment(const QLineF& segment, Rgb colour, bool solid) {
     const int style = solid ? 0 : drawStyle_;
+    if (OutsideStrips(QRectF(segment.p1(), segment.p2()))) return;
     if (!(straight_.isEmpty() && slanted_.isEmpty()) && (segmentColour_ != colour || segmentStyle_ != style))
         FlushLines();
     segmentColour_ = colour;
@@ -146,17 +178,23 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
     const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRgb pixel = 0xFF000000u | colour;
+    const QRegion whole(0, 0, w, h);
+    const QRegion& within = strips_ ? *strips_ : whole;  // strips in widget pixels, `whole` in the image's
     auto fill = [&](double l, double t, double r, double b) {
         // Pixels whose centres lie in the rectangle, at least one each way.
         int x0 = static_cast<int>(std::floor(l * dpr + 0.5)), x1 = static_cast<int>(std::floor(r * dpr + 0.5));
         int y0 = static_cast<int>(std::floor(t * dpr + 0.5)), y1 = static_cast<int>(std::floor(b * dpr + 0.5));
         if (x1 <= x0) x1 = x0 + 1;
         if (y1 <= y0) y1 = y0 + 1;
-        x0 = std::max(x0, 0); y0 = std::max(y0, 0);
-        x1 = std::min(x1, w); y1 = std::min(y1, h);
-        for (int y = y0; y < y1; ++y) {
-            QRgb* row = bits + y * stride;
-            for (int x = x0; x < x1; ++x) row[x] = pixel;
+        for (const QRect& c : within) {
+            const QRect scaled =
+                strips_ ? QRectF(c.x() * dpr, c.y() * dpr, c.width() * dpr, c.height() * dpr).toAlignedRect() : c;
+            const int cx0 = std::max(x0, scaled.left()), cx1 = std::min(x1, scaled.right() + 1);
+            const int cy0 = std::max(y0, scaled.top()), cy1 = std::min(y1, scaled.bottom() + 1);
+            for (int y = std::max(cy0, 0); y < std::min(cy1, h); ++y) {
+                QRgb* row = bits + y * stride;
+                for (int x = std::max(cx0, 0); x < std::min(cx1, w); ++x) row[x] = pixel;
+            }
         }
     };
     for (const QLineF& line : lines) {
@@ -197,14 +235,15 @@ QPen CanvasWidget::MakePen(Rgb colour) const {
 }
 
 void CanvasWidget::Line(double x1, double y1, double x2, double y2, Rgb colour) {
-    if (tap_) tap_->Line(x1, y1, x2, y2, colour);
+    if (tap_ && !OutsideStrips(QRectF(QPointF(Sx(x1), Sy(y1)), QPointF(Sx(x2), Sy(y2)))))
+        tap_->Line(x1, y1, x2, y2, colour);
     AddSegment(QLineF(Sx(x1), Sy(y1), Sx(x2), Sy(y2)), colour);
     curX_ = x2;
     curY_ = y2;
 }
 
 void CanvasWidget::LineTo(double x2, double y2, Rgb colour) {
-    if (tap_) {
+    if (tap_ && !OutsideStrips(QRectF(QPointF(Sx(curX_), Sy(curY_)), QPointF(Sx(x2), Sy(y2))))) {
         tap_->SetCurrent(curX_, curY_);
         tap_->LineTo(x2, y2, colour);
     }
@@ -220,6 +259,9 @@ QRectF CanvasWidget::DeviceBox(double x1, double y1, double x2, double y2) const
 }
 
 void CanvasWidget::Box(double x1, double y1, double x2, double y2, Rgb colour) {
+    curX_ = x2;
+    curY_ = y2;
+    if (OutsideStrips(DeviceBox(x1, y1, x2, y2))) return;
     if (tap_) tap_->Box(x1, y1, x2, y2, colour);
     FlushLines();
     QPainter& p = Painter();
@@ -230,12 +272,10 @@ void CanvasWidget::Box(double x1, double y1, double x2, double y2, Rgb colour) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(DeviceBox(x1, y1, x2, y2));
     Dirty(DeviceBox(x1, y1, x2, y2));
-    curX_ = x2;
-    curY_ = y2;
 }
 
 void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colour) {
-    if (tap_) tap_->FillBox(x1, y1, x2, y2, colour);
+    if (tap_ && !OutsideStrips(DeviceBox(x1, y1, x2, y2))) tap_->FillBox(x1, y1, x2, y2, colour);
     if (x1 == x2 || y1 == y2) {
         // A box of no width or height is a solid line one pen width wide.
         AddSegment(QLineF(Sx(x1), Sy(y1), Sx(x2), Sy(y2)), colour, true);
@@ -243,6 +283,9 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
         curY_ = y2;
         return;
     }
+    curX_ = x2;
+    curY_ = y2;
+    if (OutsideStrips(DeviceBox(x1, y1, x2, y2))) return;
     FlushLines();
     QRectF r = DeviceBox(x1, y1, x2, y2);
     // Never thinner than the pen, centred like a line of that width.
@@ -253,22 +296,24 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(r, ToQColor(colour));
     Dirty(r);
-    curX_ = x2;
-    curY_ = y2;
 }
 
 void CanvasWidget::PSet(double x, double y, Rgb colour) {
-    if (tap_) tap_->PSet(x, y, colour);
-    FlushLines();
-    QPainter& p = Painter();
-    const double side = MakePen(colour).widthF();
-    p.fillRect(QRectF(Sx(x) - side / 2, Sy(y) - side / 2, side, side), ToQColor(colour));
-    Dirty(QRectF(Sx(x) - side / 2, Sy(y) - side / 2, side, side));
     curX_ = x;
     curY_ = y;
+    const double side = MakePen(colour).widthF();
+    const QRectF r(Sx(x) - side / 2, Sy(y) - side / 2, side, side);
+    if (OutsideStrips(r)) return;
+    if (tap_) tap_->PSet(x, y, colour);
+    FlushLines();
+    Painter().fillRect(r, ToQColor(colour));
+    Dirty(r);
 }
 
 void CanvasWidget::Circle(double x, double y, double radius, Rgb colour) {
+    curX_ = x;
+    curY_ = y;
+    if (OutsideStrips(QRectF(Sx(x) - Sx(radius), Sy(y) - Sx(radius), 2 * Sx(radius), 2 * Sx(radius)))) return;
     if (tap_) tap_->Circle(x, y, radius, colour);
     FlushLines();
     QPainter& p = Painter();
@@ -281,8 +326,6 @@ void CanvasWidget::Circle(double x, double y, double radius, Rgb colour) {
     const double r = Sx(radius);
     p.drawEllipse(QPointF(Sx(x), Sy(y)), r, r);
     Dirty(QRectF(Sx(x) - r, Sy(y) - r, 2 * r, 2 * r));
-    curX_ = x;
-    curY_ = y;
 }
 
 void CanvasWidget::SetCurrent(double x, double y) {
@@ -319,24 +362,29 @@ const QFontMetricsF& CanvasWidget::MetricsNow() const {
 
 QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
 
+// Every canvas text is drawn here.
 void CanvasWidget::Print(const std::string& text, Rgb colour) {
-    if (tap_) {
-        tap_->SetCurrent(curX_, curY_);
-        tap_->Print(text, colour);
-    }
-    FlushLines();
     const QString s = QString::fromStdString(text);
     const QFont& font = FontNow();
     const QFontMetricsF& fm = MetricsNow();
-    if (!s.isEmpty()) {
-        QPainter& p = Painter();
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.setFont(font);
-        p.setPen(ToQColor(colour));
-        p.drawText(QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), s);
-        Dirty(QRectF(Sx(curX_), Sy(curY_), fm.horizontalAdvance(s) + fm.maxWidth(), fm.height()));
+    const double advance = fm.horizontalAdvance(s);
+    const QRectF bounds(Sx(curX_), Sy(curY_), advance + fm.maxWidth(), fm.height());
+    if (!OutsideStrips(bounds)) {
+        if (tap_) {
+            tap_->SetCurrent(curX_, curY_);
+            tap_->Print(text, colour);
+        }
+        FlushLines();
+        if (!s.isEmpty()) {
+            QPainter& p = Painter();
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+            p.setFont(font);
+            p.setPen(ToQColor(colour));
+            p.drawText(QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), s);
+            Dirty(bounds);
+        }
     }
-    curX_ += fm.horizontalAdvance(s) * kUnitsX / std::max(1, width());
+    curX_ += advance * kUnitsX / std::max(1, width());
 }
 
 double CanvasWidget::TextWidth(const std::string& text) {
@@ -369,12 +417,17 @@ void CanvasWidget::SetBackColor(Rgb colour) {
 }
 
 void CanvasWidget::Cls() {
+    curX_ = 0;
+    curY_ = 0;
+    if (strips_) {
+        FlushLines();
+        Painter().fillRect(strips_->boundingRect(), ToQColor(back_));
+        return;
+    }
     if (tap_) tap_->Cls();
     EndPainting();
     if (image_.isNull()) MakeImage();
     image_.fill(ToQColor(back_));
-    curX_ = 0;
-    curY_ = 0;
     Dirty(QRectF(rect()));
 }
 

@@ -67,6 +67,14 @@ public:
     // Queues a paint request; several queued requests run as one.
     void RequestPaint();
 
+    // Until EndStrips, drawing touches only these rectangles (canvas units):
+    // a call whose pixels lie wholly outside them is skipped (and not sent
+    // to the tap), the rest is clipped to them, and Cls clears only them.
+    // Redrawing a picture's calls in order this way gives exactly the
+    // pixels a full redraw would give there, and only they reach the screen.
+    void BeginStrips(const QVector<QRectF>& canvasRects);
+    void EndStrips();
+
     // Tests: every drawing call is also sent to `tap` (a recording canvas),
     // with the positions this canvas computed. nullptr stops it.
     void SetTap(Canvas* tap) { tap_ = tap; }
@@ -109,10 +117,15 @@ private:
     void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
     void FlushLines();
     void FillUpright(const QVector<QLineF>& lines, double penWidth, QRgb colour);
+    // A drawing call whose device bounds are `deviceRect` draws nothing
+    // inside the strips.
+    bool OutsideStrips(const QRectF& deviceRect) const;
+    QRect Touched(const QRectF& deviceRect) const;  // with the pen's reach
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;  // open while drawing calls arrive
     QRegion dirty_;                      // changed, not yet on the screen
+    std::optional<QRegion> strips_;      // device pixels, while BeginStrips holds
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;

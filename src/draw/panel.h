@@ -30,9 +30,11 @@ public:
     virtual void Open(int code) = 0;
     // The repaint rule for this view: draws the whole panel.
     virtual void Paint() = 0;
-    // Stores what the user has typed but not yet stored; the window calls it
-    // before Exit asks to save, so a weight typed last is not lost.
-    virtual void Commit() {}
+    // Runs before Exit asks to save: stores what the user has typed but not
+    // yet stored, or ends the panel as its OK would. Returns false when the
+    // panel refuses to be left (its checks failed); it then stays up, and the
+    // exit stops.
+    virtual bool Commit() { return true; }
     // Mouse press on the canvas while this view is up (canvas units).
     virtual void MousePress(double /*x*/, double /*y*/, Qt::MouseButton /*button*/) {}
 };

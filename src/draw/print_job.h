@@ -16,8 +16,9 @@ inline constexpr const char* kPrintTitle = "PONDREL WEIGHT GOAL PLANNER 1996";
 // Cancel, exclamation icon). True for OK.
 bool PrinterReady(UserDialogs& dialogs);
 
-// The print job every printout follows: PrinterReady, hourglass, the pages
-// drawn by `pages`, then NewPage and EndDoc (no empty trailing page). A
+// The print job every printout follows: PrinterReady, the target's job
+// (which may ask for a file), then with the hourglass the pages drawn by
+// `pages`, NewPage and EndDoc (no empty trailing page). A
 // printer or file failure ends the job with a message box naming it.
 // Returns true when the job was printed.
 bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas,

@@ -1,9 +1,21 @@
 #include "qt_dialogs.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace pondrel {
+
+NormalPointer::NormalPointer() {
+    while (const QCursor* c = QGuiApplication::overrideCursor()) {
+        lifted_.push_back(*c);
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+NormalPointer::~NormalPointer() {
+    for (auto it = lifted_.rbegin(); it != lifted_.rend(); ++it) QGuiApplication::setOverrideCursor(*it);
+}
 
 int QtDialogs::MessageBox(const std::string& text, const std::string& title, int code) {
     QMessageBox box(parent_);
@@ -30,6 +42,7 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& title, int
             break;
     }
     box.setEscapeButton(code == MbOk ? QMessageBox::Ok : QMessageBox::Cancel);
+    const NormalPointer arrow;
     switch (box.exec()) {
         case QMessageBox::Ok: return IdOk;
         case QMessageBox::Retry: return IdRetry;
@@ -51,6 +64,7 @@ std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSpec& 
     // A wildcard initial name only restates the filter; a real name is offered.
     if (!spec.initialName.empty() && spec.initialName.find('*') == std::string::npos)
         dialog.selectFile(QString::fromStdString(spec.initialName));
+    const NormalPointer arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
 }

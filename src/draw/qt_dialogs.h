@@ -1,9 +1,24 @@
 #pragma once
+#include <QCursor>
 #include <QWidget>
+#include <vector>
 
 #include "user_dialogs.h"
 
 namespace pondrel {
+
+// While the user is asked something the pointer is the normal arrow,
+// whatever work has put up the hourglass; that pointer comes back after.
+class NormalPointer {
+public:
+    NormalPointer();
+    ~NormalPointer();
+    NormalPointer(const NormalPointer&) = delete;
+    NormalPointer& operator=(const NormalPointer&) = delete;
+
+private:
+    std::vector<QCursor> lifted_;  // innermost first
+};
 
 // Message boxes and file dialogs on QMessageBox and QFileDialog. The only
 // place in the program where those classes are used.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "atomic_file.h"
+#include "message_text.h"
 #include "picture.h"
 
 namespace pondrel {
@@ -13,84 +15,128 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
-FieldReader::FieldReader(std::string text) : text_(std::move(text)) {}
+namespace {
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-bool FieldReader::AtEnd() const {
-    std::size_t p = pos_;
-    while (p < text_.size() && IsBlank(text_[p])) ++p;
-    return p >= text_.size();
+// Beyond this magnitude (or below its inverse) a number's plain decimal form
+// may exceed kMaxNumberField; within it, 17 digits always fit.
+constexpr double kPlainSafe = 1e40;
+}  // namespace
+
+FieldReader::FieldReader(std::string text) : buffer_(std::move(text)) {
+    if (buffer_.rfind(kByteOrderMark, 0) == 0) pos_ = 3;
 }
+
+FieldReader::FieldReader(ByteSource& source) : source_(&source) {
+    Fill();
+    if (buffer_.rfind(kByteOrderMark, 0) == 0) pos_ = 3;
+}
+
+bool FieldReader::Fill() {
+    if (source_ == nullptr) return false;
+    buffer_.resize(kChunk);
+    buffer_.resize(source_->Read(buffer_.data(), buffer_.size()));
+    pos_ = 0;
+    return !buffer_.empty();
+}
+
+int FieldReader::Peek() {
+    if (pos_ >= buffer_.size() && !Fill()) return -1;
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int FieldReader::Get() {
+    const int c = Peek();
+    if (c >= 0) ++pos_;
+    return c;
+}
+
+// Skips the blanks before a field; false when the text has ended.
+bool FieldReader::SkipBlanks() {
+    while (IsBlank(static_cast<char>(Peek()))) ++pos_;
+    return Peek() >= 0;
+}
+
+bool FieldReader::AtEnd() { return !SkipBlanks(); }
 
 int FieldReader::Line() const { return fieldLine_; }
 
-// Skips the blanks before a field; false when the text has ended.
-static bool SkipLeading(const std::string& t, std::size_t& pos) {
-    while (pos < t.size() && IsBlank(t[pos])) ++pos;
-    return pos < t.size();
-}
-
 // After a field: blanks, then one comma or one line end (CRLF, LF or CR).
-static void ConsumeSeparator(const std::string& t, std::size_t& pos, int& line) {
-    while (pos < t.size() && IsBlank(t[pos])) ++pos;
-    if (pos >= t.size()) return;
-    if (t[pos] == ',') {
-        ++pos;
-    } else if (t[pos] == '\r') {
-        ++pos;
-        if (pos < t.size() && t[pos] == '\n') ++pos;
-        ++line;
-    } else if (t[pos] == '\n') {
-        ++pos;
-        ++line;
+void FieldReader::ConsumeSeparator() {
+    if (!SkipBlanks()) return;
+    const int c = Peek();
+    if (c == ',') {
+        ++pos_;
+    } else if (c == '\r') {
+        ++pos_;
+        if (Peek() == '\n') ++pos_;
+        ++line_;
+    } else if (c == '\n') {
+        ++pos_;
+        ++line_;
     }
 }
 
-// A quoted field: the text up to the closing quote (or the end of the text).
-static std::string ReadQuoted(const std::string& t, std::size_t& pos, int& line) {
-    ++pos;  // opening quote
-    std::size_t end = pos;
-    while (end < t.size() && t[end] != '"') {
-        if (t[end] == '\n') ++line;
-        ++end;
+// A quoted field: the text up to the closing quote (or the end of the
+// text). False when it runs past `limit`.
+bool FieldReader::ReadQuoted(std::string& out, std::size_t limit) {
+    ++pos_;  // opening quote
+    for (int c = Get(); c >= 0 && c != '"'; c = Get()) {
+        if (c == '\n') ++line_;
+        out += static_cast<char>(c);
+        if (out.size() > limit) return false;
     }
-    std::string out = t.substr(pos, end - pos);
-    pos = end < t.size() ? end + 1 : end;
-    return out;
+    return true;
 }
 
 // The next field as text: quoted, or up to a comma or line end (a number
-// also ends at a blank). False at the end of the text.
-bool FieldReader::NextField(bool numeric, std::string& field) {
-    if (!SkipLeading(text_, pos_)) {
+// also ends at a blank).
+FieldReader::Status FieldReader::NextField(bool numeric, std::size_t limit, std::string& field) {
+    field.clear();
+    if (!SkipBlanks()) {
         fieldLine_ = line_;
         lastField_.clear();
-        return false;
+        return Status::EndOfFile;
     }
     fieldLine_ = line_;
-    if (text_[pos_] == '"') {
-        field = ReadQuoted(text_, pos_, line_);
+    lastLimit_ = limit;
+    bool within = true;
+    if (Peek() == '"') {
+        within = ReadQuoted(field, limit);
     } else {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_]) &&
-               !(numeric && IsBlank(text_[pos_])))
+        for (int c = Peek(); c >= 0 && c != ',' && !IsLineEnd(static_cast<char>(c)) &&
+                             !(numeric && IsBlank(static_cast<char>(c)));
+             c = Peek()) {
+            field += static_cast<char>(c);
             ++pos_;
-        field = text_.substr(start, pos_ - start);
-        while (!field.empty() && IsBlank(field.back())) field.pop_back();
+            if (field.size() > limit) {
+                within = false;
+                break;
+            }
+        }
+        if (within)
+            while (!field.empty() && IsBlank(field.back())) field.pop_back();
     }
-    ConsumeSeparator(text_, pos_, line_);
     lastField_ = field;
-    return true;
+    if (!within) return Status::TooLong;
+    ConsumeSeparator();
+    return Status::Ok;
 }
 
 FieldReader::Status FieldReader::ReadNumber(double& value) {
     std::string field;
-    if (!NextField(true, field)) return Status::EndOfFile;
+    if (const Status s = NextField(true, kMaxNumberField, field); s != Status::Ok) return s;
     if (field.empty()) {
         value = 0;
         return Status::Ok;
     }
     double v = 0;
     if (!ParseDecimal(field, v)) return Status::NotANumber;
+    const double a = std::fabs(v);
+    if (a != 0 && (a >= kPlainSafe || a < 1 / kPlainSafe) &&
+        RoundTripNumText(v).size() > kMaxNumberField)
+        return Status::TooManyDigits;
     value = v;
     return Status::Ok;
 }
@@ -107,40 +153,68 @@ FieldReader::Status FieldReader::ReadInt16(std::int16_t& value) {
     return Status::Ok;
 }
 
-FieldReader::Status FieldReader::ReadText(std::string& value) {
+FieldReader::Status FieldReader::ReadText(std::string& value, std::size_t limit) {
     std::string field;
-    if (!NextField(false, field)) return Status::EndOfFile;
+    if (const Status s = NextField(false, limit, field); s != Status::Ok) return s;
     value = field;
     return Status::Ok;
 }
 
-FieldReader::Status FieldReader::ReadLineField(std::string& value) {
-    if (pos_ >= text_.size()) {
-        fieldLine_ = line_;
-        lastField_.clear();
-        return Status::EndOfFile;
-    }
+FieldReader::Status FieldReader::ReadLineField(std::string& value, std::size_t limit) {
     fieldLine_ = line_;
-    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+    lastField_.clear();
+    lastLimit_ = limit;
+    if (Peek() < 0) return Status::EndOfFile;
     std::string field;
-    if (pos_ < text_.size() && text_[pos_] == '"') {
-        field = ReadQuoted(text_, pos_, line_);
-    } else {
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_])) ++pos_;
-        field = text_.substr(start, pos_ - start);
-        while (!field.empty() && IsBlank(field.back())) field.pop_back();
+    std::size_t used = 0;  // bytes of this line so far
+    bool within = true;
+    while (within && IsBlank(static_cast<char>(Peek()))) {
+        ++pos_;
+        within = ++used <= 2 * limit;
     }
+    if (within && Peek() == '"') {
+        within = ReadQuoted(field, limit);
+    } else if (within) {
+        for (int c = Peek(); c >= 0 && c != ',' && !IsLineEnd(static_cast<char>(c)); c = Peek()) {
+            field += static_cast<char>(c);
+            ++pos_;
+            if (field.size() > limit) {
+                within = false;
+                break;
+            }
+        }
+        while (within && !field.empty() && IsBlank(field.back())) field.pop_back();
+    }
+    used += field.size();
     // The rest of the line belongs to no field.
-    while (pos_ < text_.size() && !IsLineEnd(text_[pos_])) ++pos_;
-    if (pos_ < text_.size()) {
-        if (text_[pos_] == '\r') ++pos_;
-        if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-        ++line_;
+    for (int c = Peek(); within && c >= 0 && !IsLineEnd(static_cast<char>(c)); c = Peek()) {
+        ++pos_;
+        within = ++used <= 2 * limit;
     }
     lastField_ = field;
+    if (!within) return Status::TooLong;
+    if (const int end = Peek(); end >= 0) {
+        if (end == '\r') ++pos_;
+        if (Peek() == '\n') ++pos_;
+        ++line_;
+    }
     value = field;
     return Status::Ok;
+}
+
+std::string FieldReader::Problem(Status s) const {
+    switch (s) {
+        case Status::NotANumber: return Quoted(lastField_) + " is not a number";
+        case Status::OutOfRange: return Shown(lastField_) + " is outside -32768 to 32767";
+        case Status::TooLong:
+            return Quoted(lastField_) + " is longer than " + std::to_string(lastLimit_) + " characters";
+        case Status::TooManyDigits:
+            return Quoted(lastField_) + " needs more than " + std::to_string(kMaxNumberField) +
+                   " digits as a plain number";
+        case Status::EndOfFile:
+        case Status::Ok: break;
+    }
+    return {};
 }
 
 bool ParseDecimal(std::string_view text, double& value) {

@@ -39,21 +39,24 @@ bool ShortPlain(double a, Decimal& d) {
     return true;
 }
 
-Decimal ToDecimal(double value) {
-    Decimal d;
-    const double a = std::fabs(value);
-    if (a == 0 || !std::isfinite(a)) return d;
-    if (ShortPlain(a, d)) return d;
+// |a| through its scientific form, rounded to 1 + `precision` significant
+// digits, or the shortest form that reads back when `precision` is negative.
+// `significant` receives the number of significant digits.
+Decimal Scientific(double a, int precision, std::size_t& significant) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+    const auto res = precision < 0
+                         ? std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific)
+                         : std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
+                                         precision);
     const std::string s(buf, res.ptr);
     const std::size_t e = s.find('e');
     std::string digits;
     for (std::size_t i = 0; i < e; ++i)
         if (s[i] != '.') digits += s[i];
-    const int exp = std::atoi(s.c_str() + e + 1);
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    const int point = exp + 1;  // digits before the decimal point
+    significant = digits.size();
+    const int point = std::atoi(s.c_str() + e + 1) + 1;  // digits before the decimal point
+    Decimal d;
     if (point <= 0) {
         d.fracPart = std::string(static_cast<std::size_t>(-point), '0') + digits;
     } else if (static_cast<std::size_t>(point) >= digits.size()) {
@@ -64,6 +67,15 @@ Decimal ToDecimal(double value) {
     }
     while (!d.fracPart.empty() && d.fracPart.back() == '0') d.fracPart.pop_back();
     return d;
+}
+
+Decimal ToDecimal(double value) {
+    Decimal d;
+    const double a = std::fabs(value);
+    if (a == 0 || !std::isfinite(a)) return d;
+    if (ShortPlain(a, d)) return d;
+    std::size_t significant = 0;
+    return Scientific(a, 14, significant);
 }
 
 std::string Plain(const Decimal& d) {
@@ -211,6 +223,15 @@ std::string NumTextTrim(double value) {
     std::string s = NumText(value);
     if (!s.empty() && s[0] == ' ') s.erase(0, 1);
     return s;
+}
+
+std::string RoundTripNumText(double value) {
+    if (!std::isfinite(value) || value == 0) return NumTextTrim(value);
+    std::size_t significant = 0;
+    const Decimal d = Scientific(std::fabs(value), -1, significant);
+    if (significant <= 15) return NumTextTrim(value);
+    const std::string plain = d.intPart.empty() ? "." + d.fracPart : Plain(d);
+    return value < 0 ? "-" + plain : plain;
 }
 
 double RoundHalfEven(double value) {

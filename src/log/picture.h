@@ -22,6 +22,12 @@ std::string NumText(double value);
 // NumText without its leading blank (for texts that must not start with it).
 std::string NumTextTrim(double value);
 
+// The shortest plain decimal form that reads back as exactly `value`, in
+// the style of NumTextTrim (no exponent, no zero before the point); a value
+// of 15 significant digits or fewer reads exactly as NumTextTrim gives it.
+// The weight-file writer writes every number this way.
+std::string RoundTripNumText(double value);
+
 // Nearest integer, halves to the even neighbour (150.5 -> 150, 151.5 -> 152).
 double RoundHalfEven(double value);
 

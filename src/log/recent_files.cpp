@@ -6,23 +6,41 @@
 
 namespace pondrel {
 
-RecentFiles LoadRecentFilesText(const std::string& text) {
+namespace {
+
+// A path with a NUL or another control byte names some other file than it
+// shows (the system stops at a NUL), so it is never offered.
+bool Usable(const std::string& path) {
+    for (char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return !path.empty();
+}
+
+RecentFiles LoadRecentFields(FieldReader& reader) {
     RecentFiles recent;
-    FieldReader reader(text);
     for (int i = 0; i < 4; ++i) {
         std::string path;
+        // A line past any real path ends the list: the rest is not read.
         if (reader.ReadLineField(path) != FieldReader::Status::Ok) break;
         // Used entries are kept together at the top, in file order, so
         // that the count always covers exactly the used entries.
-        if (!path.empty()) recent.RecentFile[static_cast<std::size_t>(recent.RecentCount++)] = path;
+        if (Usable(path)) recent.RecentFile[static_cast<std::size_t>(recent.RecentCount++)] = path;
     }
     return recent;
 }
 
+}  // namespace
+
+RecentFiles LoadRecentFilesText(const std::string& text) {
+    FieldReader reader(text);
+    return LoadRecentFields(reader);
+}
+
 RecentFiles LoadRecentFiles(const std::string& path) {
-    std::string text;
-    if (!ReadWholeFile(path, text)) return {};
-    return LoadRecentFilesText(text);
+    InputFile file;
+    if (!file.Open(path)) return {};
+    FieldReader reader(file);
+    return LoadRecentFields(reader);
 }
 
 void RFile_Update(RecentFiles& recent, const std::string& NewFile) {

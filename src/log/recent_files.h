@@ -12,9 +12,12 @@ struct RecentFiles {
     int RecentCount = 0;
 };
 
-// Reads "weight.ini" text (four lines, a path each, quoted or not).
+// Reads "weight.ini" text (four lines, a path each, quoted or not). An
+// entry holding a NUL or another control byte is dropped; a line longer
+// than any path ends the list.
 RecentFiles LoadRecentFilesText(const std::string& text);
-// A missing or unreadable file gives an empty list.
+// A missing or unreadable file, or one that is not a regular file, gives
+// an empty list.
 RecentFiles LoadRecentFiles(const std::string& path);
 
 // Puts a path at the top of the list. Paths keep their letter case and are
@@ -23,6 +26,7 @@ void RFile_Update(RecentFiles& recent, const std::string& NewFile);
 
 // The settings text: four CRLF lines, each path in double quotes.
 std::string RecentFilesText(const RecentFiles& recent);
+// Written as every file is saved (ReplaceFileAtomically).
 FileResult SaveRecentFiles(const std::string& path, const RecentFiles& recent);
 
 // Menu caption of entry i: "&1 " followed by the path.

@@ -6,6 +6,7 @@
 #include "atomic_file.h"
 #include "calendar.h"
 #include "field_reader.h"
+#include "message_text.h"
 #include "picture.h"
 
 namespace pondrel {
@@ -31,8 +32,9 @@ const std::string& StdTableData::Month(int month) const {
     return MonthName[static_cast<std::size_t>(month)];
 }
 
-FileResult LoadStdTableText(const std::string& text, StdTableData& table) {
-    FieldReader reader(text);
+namespace {
+
+FileResult LoadStdTableFields(FieldReader& reader, StdTableData& table) {
     for (int i = 0; i < kValues; ++i) {
         double v = 0;
         const auto s = reader.ReadNumber(v);
@@ -41,15 +43,18 @@ FileResult LoadStdTableText(const std::string& text, StdTableData& table) {
                                        std::to_string(i + 1) + " of " + std::to_string(kValues) +
                                        ".");
         if (s != FieldReader::Status::Ok)
-            return FileResult::Failure(Where(reader) + "the table value \"" + reader.LastField() +
-                                       "\" is not a number.");
+            return FileResult::Failure(Where(reader) + "the table value " + reader.Problem(s) + ".");
         // The stored figures include clothing; the program works without it.
         if (v > 0) v -= 5;
         table.StdTable[static_cast<std::size_t>(i / kCols)][static_cast<std::size_t>(i % kCols)] = v;
     }
     for (std::size_t m = 1; m <= 12; ++m) {
         std::string name;
-        if (reader.ReadText(name) != FieldReader::Status::Ok)
+        const auto named = reader.ReadText(name);
+        if (named == FieldReader::Status::TooLong)
+            return FileResult::Failure(Where(reader) + "the name of month " + std::to_string(m) +
+                                       " " + reader.Problem(named) + ".");
+        if (named != FieldReader::Status::Ok)
             return FileResult::Failure(Where(reader) + "the table ends before the name of month " +
                                        std::to_string(m) + ".");
         table.MonthName[m] = name;
@@ -59,26 +64,34 @@ FileResult LoadStdTableText(const std::string& text, StdTableData& table) {
             return FileResult::Failure(Where(reader) + "the table ends before the length of month " +
                                        std::to_string(m) + ".");
         if (s != FieldReader::Status::Ok)
-            return FileResult::Failure(Where(reader) + "the length \"" + reader.LastField() +
-                                       "\" of month " + std::to_string(m) + " is not a number.");
+            return FileResult::Failure(Where(reader) + "the length of month " + std::to_string(m) +
+                                       " " + reader.Problem(s) + ".");
         // Every date check and calendar counts on a real month length.
         if (days != std::floor(days) || days < 1 || days > 31)
-            return FileResult::Failure(Where(reader) + "the length \"" + reader.LastField() +
-                                       "\" of month " + std::to_string(m) +
+            return FileResult::Failure(Where(reader) + "the length " + Quoted(reader.LastField()) +
+                                       " of month " + std::to_string(m) +
                                        " is not a whole number from 1 to 31.");
         table.MonthDays[m] = days;
     }
     return FileResult::Success();
 }
 
+}  // namespace
+
+FileResult LoadStdTableText(const std::string& text, StdTableData& table) {
+    FieldReader reader(text);
+    return LoadStdTableFields(reader, table);
+}
+
 FileResult LoadStdTable(const std::string& path, StdTableData& table) {
-    std::string text;
-    FileResult read = ReadWholeFile(path, text);
-    if (!read) return read;
-    FileResult loaded = LoadStdTableText(text, table);
+    InputFile file;
+    if (FileResult r = file.Open(path); !r) return r;
+    FieldReader reader(file);
+    const FileResult loaded = LoadStdTableFields(reader, table);
+    if (!file.ReadError()) return file.ReadError();
     if (!loaded)
-        return FileResult::Failure("The standard table file " + path + " cannot be used. " +
-                                   loaded.error);
+        return FileResult::Failure(
+            JoinSentences({"The standard table file " + path + " cannot be used", loaded.error}));
     return loaded;
 }
 

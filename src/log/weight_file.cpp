@@ -6,13 +6,15 @@
 
 #include "atomic_file.h"
 #include "field_reader.h"
+#include "message_text.h"
 #include "picture.h"
 
 namespace pondrel {
 
 namespace {
 
-std::string Num(double v) { return NumTextTrim(v); }
+// Every number is written so that it reads back as the same value.
+std::string Num(double v) { return RoundTripNumText(v); }
 
 // Same text as Num, without its temporaries for the usual short values.
 void AppendNum(std::string& out, double v) {
@@ -32,7 +34,7 @@ std::string LinePrefix(int line) { return "Line " + std::to_string(line) + ": ";
 // Reads the fields of one weight file, naming line and field in failures.
 class WeightReader {
 public:
-    explicit WeightReader(const std::string& text) : reader_(text) {}
+    explicit WeightReader(FieldReader& reader) : reader_(reader) {}
 
     // `line` is the record's line in the file layout; it names the place
     // where a file that ended early was expected to go on.
@@ -63,32 +65,21 @@ public:
         error_ = LinePrefix(reader_.Line()) + what;
     }
     // The rejected value as the file spells it.
-    std::string Shown(double value) const {
-        return reader_.LastField().empty() ? Num(value) : reader_.LastField();
+    std::string ShownValue(double value) const {
+        return reader_.LastField().empty() ? NumTextTrim(value) : Shown(reader_.LastField());
     }
     const std::string& Error() const { return error_; }
 
 private:
     void Fail(FieldReader::Status s, int line, const char* field) {
         const std::string f = field;
-        switch (s) {
-            case FieldReader::Status::EndOfFile:
-                error_ = LinePrefix(line) + "the file ends before the " + f + ".";
-                break;
-            case FieldReader::Status::NotANumber:
-                error_ = LinePrefix(reader_.Line()) + "the " + f + " \"" + reader_.LastField() +
-                         "\" is not a number.";
-                break;
-            case FieldReader::Status::OutOfRange:
-                error_ = LinePrefix(reader_.Line()) + "the " + f + " " + reader_.LastField() +
-                         " is outside -32768 to 32767.";
-                break;
-            case FieldReader::Status::Ok:
-                break;
-        }
+        if (s == FieldReader::Status::EndOfFile)
+            error_ = LinePrefix(line) + "the file ends before the " + f + ".";
+        else
+            error_ = LinePrefix(reader_.Line()) + "the " + f + " " + reader_.Problem(s) + ".";
     }
 
-    FieldReader reader_;
+    FieldReader& reader_;
     std::string error_;
 };
 
@@ -127,21 +118,23 @@ FileResult WriteWeightFile(const std::string& path, WeightLog& log) {
     return ReplaceFileAtomically(path, WeightFileText(log));
 }
 
-FileResult ReadWeightText(const std::string& text, WeightLog& log) {
-    WeightReader r(text);
+namespace {
+
+FileResult ReadWeightFields(FieldReader& fields, WeightLog& log) {
+    WeightReader r(fields);
     auto fail = [&r] { return FileResult::Failure(r.Error()); };
 
     // Sex and build index the name and standard tables.
     std::int16_t sex = 0, build = 0;
     if (!r.Int16(1, "sex", sex)) return fail();
     if (sex != 0 && sex != 1) {
-        r.Reject("the sex " + r.Shown(sex) + " is not 0 (female) or 1 (male).");
+        r.Reject("the sex " + r.ShownValue(sex) + " is not 0 (female) or 1 (male).");
         return fail();
     }
     log.Sex = sex;
     if (!r.Int16(1, "build", build)) return fail();
     if (build < 0 || build > 2) {
-        r.Reject("the build " + r.Shown(build) +
+        r.Reject("the build " + r.ShownValue(build) +
                  " is not 0 (small), 1 (medium) or 2 (large).");
         return fail();
     }
@@ -156,13 +149,13 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
         double m = 0, d = 0;
         if (!r.Number(line, (w + " month").c_str(), m)) return false;
         if (m < 1 || m > 12) {
-            r.Reject("the " + w + " month " + r.Shown(m) + " is outside 1 to 12.");
+            r.Reject("the " + w + " month " + r.ShownValue(m) + " is outside 1 to 12.");
             return false;
         }
         month = m;
         if (!r.Number(line, (w + " day").c_str(), d)) return false;
         if (d < 1 || d > 31) {
-            r.Reject("the " + w + " day " + r.Shown(d) + " is outside 1 to 31.");
+            r.Reject("the " + w + " day " + r.ShownValue(d) + " is outside 1 to 31.");
             return false;
         }
         day = d;
@@ -181,7 +174,7 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
                                    "the start and goal years are too large for a plan length.");
     if (log.DayCount > kMaxPlanDays)
         return FileResult::Failure(LinePrefix(4) + "the goal date makes the plan " +
-                                   Num(log.DayCount) + " days long, more than " +
+                                   NumTextTrim(log.DayCount) + " days long, more than " +
                                    std::to_string(kMaxPlanDays) + ".");
     for (int k = 1; k <= log.DayCount; ++k) log.Weights[static_cast<std::size_t>(k)] = 0;
 
@@ -193,7 +186,7 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
         if (!r.Number(line, "day number", day)) return fail();
         const double k = RoundHalfEven(day);
         if (k < 0 || k > kMaxPlanDays) {
-            r.Reject("the day number " + r.Shown(day) + " is outside 0 to " +
+            r.Reject("the day number " + r.ShownValue(day) + " is outside 0 to " +
                      std::to_string(kMaxPlanDays) + ".");
             return fail();
         }
@@ -203,11 +196,21 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
     return FileResult::Success();
 }
 
+}  // namespace
+
+FileResult ReadWeightText(const std::string& text, WeightLog& log) {
+    FieldReader fields(text);
+    return ReadWeightFields(fields, log);
+}
+
 FileResult ReadWeightFile(const std::string& path, WeightLog& log) {
-    std::string text;
-    FileResult read = ReadWholeFile(path, text);
-    if (!read) return read;
-    return ReadWeightText(text, log);
+    InputFile file;
+    if (FileResult r = file.Open(path); !r) return r;
+    FieldReader fields(file);
+    const FileResult read = ReadWeightFields(fields, log);
+    if (!file.ReadError()) return file.ReadError();
+    if (!read) return FileResult::Failure(JoinSentences({"The weight file " + path + " cannot be used", read.error}));
+    return read;
 }
 
 }  // namespace pondrel

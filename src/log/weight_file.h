@@ -11,15 +11,20 @@ namespace pondrel {
 // ComputePlanSpan and recounts EntryCount, as the writer does.
 std::string WeightFileText(WeightLog& log);
 
-// Writes the weight file, replacing any file of that name atomically: on
-// failure an existing file is left as it was.
+// Writes the weight file: the one save of a weight log, for the window and
+// for pondrel-cli. It goes through ReplaceFileAtomically (atomic_file.h): a
+// save completes or leaves an existing file as it was, follows links, and
+// reports failures as one sentence naming the path.
 FileResult WriteWeightFile(const std::string& path, WeightLog& log);
 
 // Fills `log` from weight-file text. Stops at the first failure; fields read
 // before it keep their new values. The description names line and field.
 FileResult ReadWeightText(const std::string& text, WeightLog& log);
 
-// Reads the file at `path` (open failures described) into `log`.
+// Reads the regular file at `path` into `log`, streaming, and stops after
+// the records its count announces. Open failures name the path and the
+// reason; a failure in the text reads "The weight file P cannot be used."
+// followed by the line's description.
 FileResult ReadWeightFile(const std::string& path, WeightLog& log);
 
 }  // namespace pondrel

@@ -3,12 +3,19 @@
 // rules and the drawing live in editor_rules; this file wires the controls.
 #include "editor_panel.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QValidator>
 #include <functional>
+#include <memory>
 #include <array>
 
 #include "editor_rules.h"
@@ -52,6 +59,76 @@ private:
     std::function<bool(QKeyEvent&)> onKey_;
 };
 
+// The weight box. Text that comes other than by typed keys (pasted, dropped,
+// the X11 selection) passes the same filter as the keys, character by
+// character; the box's length limit then applies as for typing.
+class WeightBox : public QLineEdit {
+public:
+    explicit WeightBox(QWidget* parent) : QLineEdit(parent) {
+        // Input-method text would arrive as one string past the key filter.
+        setAttribute(Qt::WA_InputMethodEnabled, false);
+        // Whatever way text might still come in, the box refuses a character
+        // the key filter would have dropped.
+        setValidator(new PassingOnly(this));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Paste)) {
+            InsertPassing(QGuiApplication::clipboard()->text());
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (e->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+            deselect();
+            InsertPassing(clipboard->text(QClipboard::Selection));
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(e);
+    }
+    void dropEvent(QDropEvent* e) override {
+        if (Passing(e->mimeData()->text()).isEmpty()) {
+            e->ignore();
+            return;
+        }
+        setCursorPosition(cursorPositionAt(e->position().toPoint()));
+        InsertPassing(e->mimeData()->text());
+        e->acceptProposedAction();
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        // The menu's Paste is the action wired to paste() (by name or by
+        // pointer, as the Qt version has it).
+        for (QAction* a : menu->actions()) {
+            const bool paste = QObject::disconnect(a, SIGNAL(triggered()), this, SLOT(paste())) |
+                               QObject::disconnect(a, &QAction::triggered, this, &QLineEdit::paste);
+            if (paste)
+                QObject::connect(a, &QAction::triggered, this,
+                                 [this] { InsertPassing(QGuiApplication::clipboard()->text()); });
+        }
+        menu->exec(e->globalPos());
+    }
+
+private:
+    struct PassingOnly : QValidator {
+        using QValidator::QValidator;
+        State validate(QString& input, int&) const override {
+            return Passing(input) == input ? Acceptable : Invalid;
+        }
+    };
+    static QString Passing(const QString& text) {
+        return QString::fromStdString(WeightTextPasses(text.toStdString()));
+    }
+    // Nothing that passes leaves the box as it was, the selection included.
+    void InsertPassing(const QString& text) {
+        const QString kept = Passing(text);
+        if (!kept.isEmpty()) insert(kept);
+    }
+};
+
 }  // namespace
 
 struct EditorPanel::Impl {
@@ -59,6 +136,7 @@ struct EditorPanel::Impl {
     QLineEdit* wtext = nullptr;
     QScrollBar* wscroll = nullptr;
     std::array<QPushButton*, 2> done{};
+    QString filled;  // the box's text as it was filled from the log
 
     EditorWindow win;
     EditorDrawState drawn;
@@ -82,7 +160,7 @@ struct EditorPanel::Impl {
 
 void EditorPanel::Impl::Build() {
     QWidget* parent = &ctx.canvas;
-    wtext = new QLineEdit(parent);
+    wtext = new WeightBox(parent);
     wtext->setObjectName("wtext");
     wtext->setMaxLength(5);
     wtext->setFrame(false);
@@ -126,6 +204,7 @@ void EditorPanel::Impl::PlaceWeightBox() {
 
 void EditorPanel::Impl::ShowSelected() {
     wtext->setText(QString::fromStdString(WeightBoxText(Log().Weights[static_cast<std::size_t>(win.s)])));
+    filled = wtext->text();
     // Selected, so that typing replaces the day's weight (the box takes at
     // most five characters and would refuse the new digits otherwise).
     wtext->selectAll();
@@ -134,7 +213,9 @@ void EditorPanel::Impl::ShowSelected() {
 
 void EditorPanel::Impl::Store() {
     const int day = win.f + win.r - 1;
-    if (day >= 1 && day <= win.D)
+    // Only text the user changed is stored: the box shows the weight to one
+    // decimal, and storing that back would rewrite the recorded value.
+    if (wtext->text() != filled && day >= 1 && day <= win.D)
         Log().Weights[static_cast<std::size_t>(day)] = ParseTypedWeight(wtext->text().toStdString());
     drawn.previousRow = win.r;
 }
@@ -149,6 +230,7 @@ void EditorPanel::Impl::MoveTo(int row, int value) {
 }
 
 bool EditorPanel::Impl::OnKey(QKeyEvent& e) {
+    if (e.matches(QKeySequence::Paste)) return false;  // the box filters what it pastes
     if (const int code = KeyCodeOf(e)) {
         const bool shift = (e.modifiers() & Qt::ShiftModifier) || e.key() == Qt::Key_Backtab;
         const EditorKey key = EditorKeyOf(code, shift);
@@ -256,8 +338,9 @@ void EditorPanel::MousePress(double x, double y, Qt::MouseButton button) {
 
 namespace pondrel {
 
-void EditorPanel::Commit() {
+bool EditorPanel::Commit() {
     if (impl_->wtext->isVisible()) impl_->Store();
+    return true;
 }
 
 }  // namespace pondrel

@@ -13,7 +13,7 @@ public:
     void Open(int code) override;
     void Paint() override;
     void MousePress(double x, double y, Qt::MouseButton button) override;
-    void Commit() override;
+    bool Commit() override;
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

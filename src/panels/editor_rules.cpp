@@ -143,6 +143,16 @@ bool WeightKeyPasses(int charCode) {
     return (charCode >= '0' && charCode <= '9') || charCode == '.' || charCode == 8;
 }
 
+std::string WeightTextPasses(const std::string& text) {
+    std::string kept;
+    for (char c : text) {
+        const int code = static_cast<unsigned char>(c);
+        // Backspace is a key, not a character of the text.
+        if (code != 8 && WeightKeyPasses(code)) kept += c;
+    }
+    return kept;
+}
+
 std::string ListDateText(const StdTableData& table, const Date& date) {
     return table.Month(date.month) + NumText(date.day) + "," + NumText(date.year);
 }

@@ -68,6 +68,9 @@ std::string WeightCellText(double weight);
 std::string WeightBoxText(double weight);
 // The character codes the weight box accepts: digits, '.', Backspace.
 bool WeightKeyPasses(int charCode);
+// What reaches the box of a pasted or dropped text: the characters the key
+// filter would let through had they been typed one by one.
+std::string WeightTextPasses(const std::string& text);
 
 // Date text of a list row: month name, day and year ("Jan 5, 1996").
 std::string ListDateText(const StdTableData& table, const Date& date);

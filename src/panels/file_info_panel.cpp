@@ -363,6 +363,22 @@ void FileInfoPanel::Open(int code) {
     p.CommonOpening();
 }
 
+// Leaving the program with the panel up ends it as its OK does: the plan is
+// checked and the weights follow the new dates before anything is saved.
+bool FileInfoPanel::Commit() {
+    Impl& p = *impl_;
+    if (!p.done->isVisible()) return true;
+    // A check's message is up and the panel's OK is locked until it is
+    // answered: the exit waits as the OK does.
+    if (!p.done->isEnabled()) {
+        for (QPushButton* ok : {p.dateOk, p.rateOk})
+            if (ok->isVisible()) ok->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    p.OnDone();
+    return !p.done->isVisible();
+}
+
 void FileInfoPanel::Paint() {
     Impl& p = *impl_;
     p.PlaceControls();

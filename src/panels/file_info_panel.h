@@ -12,6 +12,7 @@ public:
     ~FileInfoPanel() override;
     void Open(int code) override;
     void Paint() override;
+    bool Commit() override;
 
 private:
     struct Impl;

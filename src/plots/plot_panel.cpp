@@ -47,6 +47,7 @@ struct PlotPanel::Impl {
     PlotData data;
     bool open = false;
     bool cursorArmed = false;
+    int thumbDay = 0;  // where a drag of the scroll bar's thumb last stood
 
     explicit Impl(PanelContext context) : ctx(std::move(context)) {}
 
@@ -62,7 +63,11 @@ struct PlotPanel::Impl {
     void ShowControls(bool show);
     void Open(int code);
     void Paint();
+    void DrawPicture();
+    void DrawPlotArea();
+    void DrawReadout();
     void RestorePlot();
+    QVector<QRectF> CursorStrips(int day);
     void DrawHeader();
     void DrawResults();
     void OnScroll(int value);
@@ -79,6 +84,12 @@ void PlotPanel::Impl::MakeControls() {
     hsbDate->setPageStep(7);
     canvas.Place(hsbDate, QRectF(484, 306, 136, 14));
     QObject::connect(hsbDate, &QScrollBar::valueChanged, hsbDate, [this](int v) { OnScroll(v); });
+    QObject::connect(hsbDate, &QScrollBar::sliderPressed, hsbDate, [this] { thumbDay = hsbDate->value(); });
+    // A drag leaves the bar where the thumb was let go; the bar then shows
+    // the recorded day the cursor went on to.
+    QObject::connect(hsbDate, &QScrollBar::sliderReleased, hsbDate, [this] {
+        if (open && cursorArmed && hsbDate->value() != data.CursorDay) hsbDate->setValue(data.CursorDay);
+    });
 
     printButton = new QPushButton("&Print", &canvas);
     printButton->setObjectName("plot_done_0");
@@ -131,8 +142,19 @@ void PlotPanel::Impl::Paint() {
     cursorArmed = false;
     hsbDate->setRange(data.FirstDataDay, data.LastDataDay);
     hsbDate->setValue(data.CursorDay);
-
     ScaleAndTrend(Log(), data);
+    // A repaint starts from the background: smoothed lines drawn over
+    // themselves would grow.
+    c.Cls();
+    DrawPicture();
+    DrawResults();
+    data.PrevCursorDay = data.CursorDay;
+}
+
+// Everything of the panel but the results box, in the order a full paint
+// draws it. A cursor move draws it again inside the strips it changes.
+void PlotPanel::Impl::DrawPicture() {
+    Canvas& c = C();
     for (const AxisLabel& label : WeightAxisLabels(data.axis)) {
         c.SetCurrent(34.0 - c.TextWidth(label.text), label.y - c.TextHeight(label.text) / 2.0);
         c.Print(label.text, QB(0));
@@ -149,34 +171,22 @@ void PlotPanel::Impl::Paint() {
 
     c.FillBox(37, 53, 467, 327, QB(15));
     cursorArmed = true;
-    RestorePlot();
+    DrawPlotArea();
     DrawHeader();
-    DrawResults();
 }
 
-void PlotPanel::Impl::RestorePlot() {
+// The frame, grid, cursor, data, lines, readout and date tag.
+void PlotPanel::Impl::DrawPlotArea() {
     Canvas& c = C();
-    const int p = data.PrevCursorDay;
     const int cur = data.CursorDay;
     const double n = N();
     const Axis& ax = data.axis;
-    const int r0 = data.ReadoutRow;
     const double left = X(0), right = X(n + 1), bottom = Y(ax.AxisMin);
     c.SetDrawWidth(1);
     c.SetDrawStyle(0);
 
-    // Erase the cursor drawn last.
-    if (IsWeight()) {
-        // A wider pen takes the smoothed rim of the old circle too.
-        c.SetDrawWidth(2);
-        c.Circle(X(p), Y(Log().Weights[static_cast<std::size_t>(p)]), 4, QB(15));
-        c.SetDrawWidth(1);
-    }
-    c.FillBox(X(p), 44, X(p), bottom, QB(15));
-    c.FillBox(left, Y(Value(p)), right, Y(Value(p)), QB(15));
-
     c.FillBox(36, 36, 468, 51, c.BackColor());
-    c.FillBox(488, 14.0 * (r0 - 1), 624, 14.0 * r0, QB(0));
+    c.FillBox(488, 14.0 * (data.ReadoutRow - 1), 624, 14.0 * data.ReadoutRow, QB(0));
 
     c.SetDrawWidth(2);
     c.Box(36, 52, 468, 328, QB(0));
@@ -219,18 +229,54 @@ void PlotPanel::Impl::RestorePlot() {
     }
     c.Line(X(data.FirstDataDay), Y(a + b * data.FirstDataDay), endX, endY, QB(kTrendColour));
 
-    const StdTableData& table = ctx.state.table;
-    const double dayNumber = Log().StartDayNumber + cur - 1;
-    TextAt(c, ReadoutDateText(table, dayNumber), 62, r0, QB(11));
-    TextRight(c, ReadoutValue(Value(cur)), 77, r0, QB(15));
+    DrawReadout();
 
-    const std::string tagText = PlotDateText(table, dayNumber);
+    const StdTableData& table = ctx.state.table;
+    const std::string tagText = PlotDateText(table, Log().StartDayNumber + cur - 1);
     const DateTag tag = DateTagGeometry(X(cur), c.TextWidth(tagText));
     c.FillBox(tag.xa, 37, tag.xb, 50, QB(3));
     TextAt(c, tagText, tag.column, 51.0 / 14.0, QB(15));
     c.Line(tag.x0, 44, tag.connectTo, 44, QB(0));
+}
 
-    data.PrevCursorDay = cur;
+// The selected day's date and value on its black row of the results box.
+void PlotPanel::Impl::DrawReadout() {
+    Canvas& c = C();
+    const int r0 = data.ReadoutRow;
+    // A little wider than the row's black background, still inside the
+    // results box: the smoothed edge of the first letter reaches past x 488,
+    // and it must be cleared before the next date is written.
+    c.FillBox(486, 14.0 * (r0 - 1), 626, 14.0 * r0, QB(0));
+    TextAt(c, ReadoutDateText(ctx.state.table, Log().StartDayNumber + data.CursorDay - 1), 62, r0, QB(11));
+    TextRight(c, ReadoutValue(Value(data.CursorDay)), 77, r0, QB(15));
+}
+
+// Where the cursor on `day` draws: its two lines, its circle and the date
+// tag strip above the plot.
+QVector<QRectF> PlotPanel::Impl::CursorStrips(int day) {
+    const double x = X(day), y = Y(Value(day));
+    QVector<QRectF> strips{QRectF(QPointF(x, 44), QPointF(x, Y(data.axis.AxisMin))),
+                           QRectF(QPointF(X(0), y), QPointF(X(N() + 1), y)),
+                           QRectF(QPointF(36, 36), QPointF(468, 51))};
+    if (IsWeight()) {
+        // The radius is in horizontal units; the circle is round on screen.
+        const CanvasWidget& canvas = ctx.canvas;
+        const double ry = 4.0 * 350.0 / 640.0 * canvas.width() / std::max(1, canvas.height());
+        strips.append(QRectF(QPointF(x - 4, y - ry), QPointF(x + 4, y + ry)));
+    }
+    return strips;
+}
+
+// A cursor move: the strips of the old and the new cursor are drawn again
+// from the background, so the picture is the one a full paint would give;
+// the readout row then shows the new day.
+void PlotPanel::Impl::RestorePlot() {
+    ctx.canvas.BeginStrips(CursorStrips(data.PrevCursorDay) + CursorStrips(data.CursorDay));
+    C().Cls();
+    DrawPicture();
+    ctx.canvas.EndStrips();
+    DrawReadout();
+    data.PrevCursorDay = data.CursorDay;
 }
 
 void PlotPanel::Impl::DrawHeader() {
@@ -280,14 +326,21 @@ void PlotPanel::Impl::DrawResults() {
 
 void PlotPanel::Impl::OnScroll(int value) {
     if (!cursorArmed || !open) return;
-    const int cur = SkipToRecordedDay(Log(), value, data.PrevCursorDay, data.FirstDataDay,
-                                      data.LastDataDay);
+    // While the thumb is dragged the direction is the thumb's own motion,
+    // and the bar is left where the thumb is until it is let go.
+    const bool dragging = hsbDate->isSliderDown();
+    int from = data.PrevCursorDay;
+    if (dragging) {
+        from = value > thumbDay ? value - 1 : value + 1;
+        thumbDay = value;
+    }
+    const int cur = SkipToRecordedDay(Log(), value, from, data.FirstDataDay, data.LastDataDay);
     data.CursorDay = cur;
-    if (hsbDate->value() != cur) {
+    if (!dragging && hsbDate->value() != cur) {
         hsbDate->setValue(cur);  // the notification this raises redraws
         return;
     }
-    RestorePlot();
+    if (cur != data.PrevCursorDay) RestorePlot();
 }
 
 void PlotPanel::Impl::Close() {

@@ -2,6 +2,8 @@
 // save question and the file commands, over real temporary folders.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -9,12 +11,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
 
 #include "about_box.h"
 #include "file_names.h"
@@ -204,6 +210,26 @@ TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
     EXPECT_EQ(dialogs.unexpected, 0);
 }
 
+// Keys typed faster than the window repaints, as the window system queues
+// them: none may be lost on the way from a panel to the next command.
+TEST_F(AppTest, KeysTypedInOneBurstAfterAPanelReachTheNextCommand) {
+    FrmWeight& f = Start();
+    f.RunCommand(CmdChangeInfo);
+    QApplication::processEvents();
+    ASSERT_EQ(f.State().CurrentView, CmdChangeInfo);
+    // Through the window, as the window system delivers them, with no turn
+    // of the event loop between the keys.
+    QWindow* window = f.windowHandle();
+    QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);  // the panel's OK
+    QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);  // the View menu
+    QTest::keyClick(window, Qt::Key_E);                   // Edit Weight File
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f.State().CurrentView, CmdEdit);
+    EXPECT_TRUE(Find("wtext")->isVisible());
+    EXPECT_FALSE(Find<QMenu>("mnuOpt")->isVisible());
+}
+
 TEST_F(AppTest, ToolbarButtonsRunTheMenuCommands) {
     FrmWeight& f = Start();
     QTest::mouseClick(Find<QToolButton>("cmdTool_1"), Qt::LeftButton);
@@ -234,9 +260,25 @@ TEST_F(AppTest, ToolTipShowsUnderTheToolbarAfterATickAndHidesOnTheCanvas) {
     EXPECT_GE(tip->y(), Find("Toolbar")->geometry().bottom());
     EXPECT_LE(tip->y(), Find("Toolbar")->geometry().bottom() + 6);
 
+    MoveOver(&f.Canvas(), {300, 300});
+    // Moving on over the button does not put the tip off.
+    MoveOver(button);
+    QTest::qWait(400);
+    MoveOver(button, {10, 12});
+    MoveOver(button, {12, 14});
+    EXPECT_LT(f.Timer1().remainingTime(), 700);
+    QTest::qWait(f.Timer1().remainingTime() + 100);
+    ASSERT_TRUE(tip->isVisible());
+
     MoveOver(button);  // the same button again: the tip stays, no new timer
     EXPECT_TRUE(tip->isVisible());
     EXPECT_FALSE(f.Timer1().isActive());
+
+    // On to the next button and back before the tick: no tip of the other one.
+    MoveOver(Find("cmdTool_5"));
+    MoveOver(button);
+    f.Timer1_Tick();
+    EXPECT_FALSE(tip->isVisible() && tip->text() == "Goal Plot");
 
     MoveOver(&f.Canvas(), {300, 300});
     EXPECT_FALSE(tip->isVisible());
@@ -357,6 +399,80 @@ INSTANTIATE_TEST_SUITE_P(
         SaveQuestionCase{"ExitCancel", CmdExit, IdCancel, SaveOutcome::NotAsked, false}),
     [](const ::testing::TestParamInfo<SaveQuestionCase>& p) { return std::string(p.param.name); });
 
+// Every pixel of the picture has one colour: nothing is drawn on it.
+bool Blank(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != first) return false;
+    }
+    return true;
+}
+
+// A panel that stops in Open (a refusal, or the save question before New)
+// leaves nothing of itself on the canvas while the message is up, even after
+// the same panel was up with other data.
+struct RefusedOpenCase {
+    const char* name;
+    const char* before;  // the menu item of a panel shown and closed first
+    const char* beforeOk;
+    const char* command;
+    std::function<void(FrmWeight&)> prepare;
+    int answer;
+    friend void PrintTo(const RefusedOpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedOpenTest : public AppTest, public ::testing::WithParamInterface<RefusedOpenCase> {};
+
+TEST_P(RefusedOpenTest, CanvasStaysTheClearedMainDisplay) {
+    const RefusedOpenCase& c = GetParam();
+    FrmWeight& f = Start();
+    f.State().log.Weights[1] = 171;
+    f.State().log.Weights[3] = 169.5;
+    f.State().log.ComputePlanSpan();
+    Trigger(c.before);
+    QApplication::processEvents();
+    ASSERT_FALSE(Blank(f.Canvas().Image()));
+    QTest::mouseClick(Find<QPushButton>(c.beforeOk), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(MainDisplayUp());
+    c.prepare(f);
+
+    int looked = 0;
+    dialogs.answers.push_back(c.answer);
+    dialogs.whileShown = [&](const testing::ShownMessage&) {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_TRUE(Blank(f.Canvas().Image()));
+        ++looked;
+    };
+    Trigger(c.command);
+    dialogs.whileShown = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(dialogs.unexpected, 0);
+    EXPECT_TRUE(MainDisplayUp());
+    EXPECT_TRUE(Blank(f.Canvas().Image()));
+}
+
+void NoWeights(FrmWeight& f) { f.State().log.Weights.fill(0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelsThatStop, RefusedOpenTest,
+    ::testing::Values(
+        RefusedOpenCase{"AnalysisWithNoWeights", "mnuOptAnal", "anal_done_1", "mnuOptAnal", NoWeights, IdOk},
+        RefusedOpenCase{"WeightPlotWithNoWeights", "mnuOptWPlot", "plot_done_1", "mnuOptWPlot", NoWeights,
+                        IdOk},
+        RefusedOpenCase{"NewCancelledAtTheSaveQuestion", "mnuOptChange", "new_done", "mnuFileNew",
+                        [](FrmWeight& f) { f.State().doc.Saved = false; }, IdCancel},
+        RefusedOpenCase{"EditorWithTheGoalBeforeTheStart", "mnuOptEdit", "edit_done_1", "mnuOptEdit",
+                        [](FrmWeight& f) {
+                            f.State().log.GoalYear = f.State().log.StartYear - 1;
+                            f.State().doc.Saved = true;
+                        },
+                        IdOk}),
+    [](const ::testing::TestParamInfo<RefusedOpenCase>& p) { return std::string(p.param.name); });
+
 TEST_F(AppTest, ExitAndCloseWithCancelKeepRunningThenExitWritesTheSettings) {
     FrmWeight& f = Start();
     MakeUnsaved();
@@ -398,6 +514,226 @@ TEST_F(AppTest, ClosingFromTheEditorKeepsTheWeightJustTyped) {
     f.close();
     EXPECT_TRUE(f.Ended());
     EXPECT_NE(ReadText(In("typed.wyw")).find("\r\n1,171.5\r\n"), std::string::npos) << ReadText(In("typed.wyw"));
+}
+
+// Leaving the file information panel or the weight editor by any way
+// (OK, Print, moves, a close request) never changes or drops a weight that
+// the user did not change; the saved file shows it.
+class KeepWeightsTest : public AppTest {
+protected:
+    // Opens a copy of a fixture as "plan.wyw" in the test folder.
+    FrmWeight& StartWith(const char* fixture) {
+        FrmWeight& f = Start();
+        original = ReadText(PONDREL_FIXTURES "/" + QString(fixture));
+        EXPECT_TRUE(QFile::copy(PONDREL_FIXTURES "/" + QString(fixture), In("plan.wyw")));
+        dialogs.openNames = {Path("plan.wyw")};
+        Trigger("mnuFileOpen");
+        EXPECT_EQ(Caption(), "Pondrel, Current File: PLAN");
+        f.Canvas().SetTap(&tap);
+        return f;
+    }
+    void TearDown() override {
+        if (w) w->Canvas().SetTap(nullptr);
+    }
+    void Keys(const char* control, Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::keyClick(Find(control), key);
+    }
+    void ClickLabel(int index) {
+        QTest::mouseClick(Find(QString("nlabel_%1").arg(index).toUtf8().constData()), Qt::LeftButton);
+    }
+    std::string Saved() const { return ReadText(In("plan.wyw")); }
+
+    std::string original;
+    RecordingCanvas tap;
+};
+
+// Start: 1 Jun 2024 at 165, goal: 1 Aug 2024 at 160 (62 days); weights on
+// 8 Jun, 20 Jun and 1 Aug.
+constexpr const char* kMovesFixture = "file_info_start_moves.wyw";
+
+struct InfoCloseCase {
+    const char* name;
+    int command;
+    int label;  // the value clicked first; -1 keeps the panel's own field
+    Qt::Key key;
+    int presses;
+    const char* newName;  // the name Save As is given; nullptr: saved as plan.wyw
+    const char* expected;
+};
+
+void PrintTo(const InfoCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class InfoCloseTest : public KeepWeightsTest, public ::testing::WithParamInterface<InfoCloseCase> {};
+
+TEST_P(InfoCloseTest, CloseEndsThePanelAsItsOkWouldBeforeSaving) {
+    const InfoCloseCase& c = GetParam();
+    FrmWeight& f = StartWith(kMovesFixture);
+    f.RunCommand(c.command);
+    ASSERT_TRUE(Find("new_done")->isVisible());
+    if (c.label >= 0) ClickLabel(c.label);
+    Keys("nscroll", c.key, c.presses);
+    dialogs.answers = {IdYes};
+    if (c.newName) dialogs.saveNames = {Path(c.newName)};
+    f.close();
+    ASSERT_TRUE(f.Ended());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "Exit Pondrel");
+    EXPECT_EQ(ReadText(In(c.newName ? c.newName : "plan.wyw")), c.expected);
+    if (c.newName) EXPECT_EQ(Saved(), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileInfo, InfoCloseTest,
+    ::testing::Values(
+        // Each weight stays on its date: 8 Jun is the new day 1.
+        InfoCloseCase{"StartAWeekLater", CmdChangeInfo, 1, Qt::Key_Right, 7, nullptr,
+                      "0,1,5,6,30\r\n6,8,2024\r\n165\r\n8,1,2024\r\n160\r\n"
+                      "3\r\n1,170.5\r\n13,168.25\r\n55,160.75\r\n"},
+        // A new plan carries none of the old file's weights.
+        InfoCloseCase{"NewFromAFileWithWeights", CmdNew, -1, Qt::Key_Right, 0, "fresh.wyw",
+                      "0,1,5,6,30\r\n6,15,2024\r\n165\r\n6,15,2025\r\n160\r\n0\r\n"}),
+    [](const ::testing::TestParamInfo<InfoCloseCase>& p) { return std::string(p.param.name); });
+
+struct FailedCloseCase {
+    const char* name;
+    int label;       // -1: the goal weight, where Change File Info starts
+    Qt::Key key;     // the change that fails the check
+    const char* message;
+    const char* ok;  // the message box's own button
+    int fixPresses;  // Right presses after the box is closed
+    const char* expected;
+};
+
+void PrintTo(const FailedCloseCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedCloseTest : public KeepWeightsTest,
+                        public ::testing::WithParamInterface<FailedCloseCase> {};
+
+TEST_P(FailedCloseTest, FailedCheckStopsTheCloseWithThePanelUp) {
+    const FailedCloseCase& c = GetParam();
+    FrmWeight& f = StartWith(kMovesFixture);
+    Trigger("mnuOptChange");
+    if (c.label >= 0) ClickLabel(c.label);
+    Keys("nscroll", c.key);
+    tap.Clear();
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second with the message up
+        SCOPED_TRACE(attempt);
+        f.close();
+        QApplication::processEvents();
+        EXPECT_FALSE(f.Ended());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(dialogs.messages.empty());  // no save question
+        EXPECT_EQ(f.State().CurrentView, CmdChangeInfo);
+        EXPECT_FALSE(Find("Toolbar")->isVisible());
+        EXPECT_TRUE(Find("new_done")->isVisible());
+        EXPECT_FALSE(Find("new_done")->isEnabled());
+        EXPECT_TRUE(Find(c.ok)->isVisible());
+        EXPECT_NE(tap.FindText(c.message), nullptr);
+        EXPECT_EQ(Saved(), original);
+    }
+    QTest::mouseClick(Find<QPushButton>(c.ok), Qt::LeftButton);
+    Keys("nscroll", Qt::Key_Right, c.fixPresses);
+    dialogs.answers = {IdYes};
+    f.close();
+    EXPECT_TRUE(f.Ended());
+    EXPECT_EQ(Saved(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileInfo, FailedCloseTest,
+    ::testing::Values(
+        // The goal year a year back, then forward again: the plan as it was.
+        FailedCloseCase{"GoalBeforeStart", 6, Qt::Key_Left, "Goal date is", "cdate_ok", 1,
+                        "0,1,5,6,30\r\n6,1,2024\r\n165\r\n8,1,2024\r\n160\r\n"
+                        "3\r\n8,170.5\r\n20,168.25\r\n62,160.75\r\n"},
+        // Goal weight 0 over 61 days: the suggestion (165 - 17) is saved.
+        FailedCloseCase{"MoreThanTwoPoundsAWeek", -1, Qt::Key_Home, "pounds per week.",
+                        "crate_ok", 0,
+                        "0,1,5,6,30\r\n6,1,2024\r\n165\r\n8,1,2024\r\n148\r\n"
+                        "3\r\n8,170.5\r\n20,168.25\r\n62,160.75\r\n"}),
+    [](const ::testing::TestParamInfo<FailedCloseCase>& p) { return std::string(p.param.name); });
+
+// Plan 10 Jun to 10 Dec 2024; 150.25 on 14 Jun, 139.75 on 15 Jun (today),
+// 148.05 on 18 Jun.
+constexpr const char* kTwoDecimalsFixture = "editor_two_decimal_weights.wyw";
+
+TEST_F(KeepWeightsTest, EditorStoresOnlyTheTextTheUserChanged) {
+    FrmWeight& f = StartWith(kTwoDecimalsFixture);
+    Trigger("mnuOptEdit");
+    auto* wtext = Find<QLineEdit>("wtext");
+    EXPECT_EQ(wtext->text(), "139.8");  // today, shown to one decimal
+    dialogs.answers = {IdOk};           // the printer is ready
+    QTest::mouseClick(Find<QPushButton>("edit_done_0"), Qt::LeftButton);
+    EXPECT_EQ(printer.jobs.size(), 1u);
+
+    Keys("wtext", Qt::Key_Up);
+    EXPECT_EQ(wtext->text(), "150.3");
+    Keys("wtext", Qt::Key_Up);
+    Keys("wtext", Qt::Key_Down, 3);  // back past 14 and 15 Jun to 16 Jun
+    EXPECT_EQ(wtext->text(), "");
+    QTest::keyClicks(wtext, "99.99");
+    Keys("wtext", Qt::Key_Down);
+    Keys("wtext", Qt::Key_Up);  // 16 Jun again, shown as 100
+    EXPECT_EQ(wtext->text().toDouble(), 100);
+    Keys("wtext", Qt::Key_PageDown);  // past 18 Jun
+    dialogs.answers = {IdYes};
+    f.close();
+    ASSERT_TRUE(f.Ended());
+    EXPECT_EQ(Saved(),
+              "0,1,5,6,30\r\n6,10,2024\r\n160\r\n12,10,2024\r\n150\r\n"
+              "4\r\n5,150.25\r\n6,139.75\r\n7,99.99\r\n9,148.05\r\n");
+}
+
+TEST_F(KeepWeightsTest, PastedAndDroppedTextPassesTheKeyFilter) {
+    FrmWeight& f = StartWith(kTwoDecimalsFixture);
+    Trigger("mnuOptEdit");
+    auto* wtext = Find<QLineEdit>("wtext");
+    auto drop = [wtext](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(wtext, &enter);
+        QDragMoveEvent move(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(wtext, &move);
+        QDropEvent event(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(wtext, &event);
+    };
+    QGuiApplication::clipboard()->setText("abc");
+    QTest::keyClick(wtext, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(wtext->text(), "139.8");  // nothing pasted, the weight still selected
+    EXPECT_EQ(wtext->selectedText(), "139.8");
+    drop("abc");
+    EXPECT_EQ(wtext->text(), "139.8");
+    Keys("wtext", Qt::Key_Return);  // stores nothing: 139.75 stays
+
+    // 16 Jun: the letters and the comma are dropped, five characters kept.
+    QGuiApplication::clipboard()->setText("1a5b0.5,5");
+    QTest::keyClick(wtext, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(wtext->text(), "150.5");
+    Keys("wtext", Qt::Key_Return);
+    drop("x1y6z0 lb");  // 17 Jun
+    EXPECT_EQ(wtext->text(), "160");
+    Keys("wtext", Qt::Key_Return);
+
+    // 18 Jun: Paste from the box's own context menu, over the selected 148.1.
+    QGuiApplication::clipboard()->setText("1x4y9");
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith("&Paste")) a->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), wtext->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(wtext, &menuEvent);
+    EXPECT_EQ(wtext->text(), "149");
+    Keys("wtext", Qt::Key_Return);
+    dialogs.answers = {IdYes};
+    f.close();
+    ASSERT_TRUE(f.Ended());
+    EXPECT_EQ(Saved(),
+              "0,1,5,6,30\r\n6,10,2024\r\n160\r\n12,10,2024\r\n150\r\n"
+              "5\r\n5,150.25\r\n6,139.75\r\n7,150.5\r\n8,160\r\n9,149\r\n");
 }
 
 TEST_F(AppTest, FreshStartExitsWithoutAQuestion) {
@@ -468,6 +804,55 @@ TEST_F(AppTest, FailedWriteKeepsTheNameUnsavedAndTheOldFile) {
         EXPECT_EQ(f.State().recent.RecentCount, 1);
     }
     EXPECT_EQ(ReadText(In("good.wyw")), before);
+}
+
+// Each failure message: the reason once, the path once, then what to do.
+TEST_F(AppTest, FailureMessagesEndEachSentenceOnceAndNameThePathOnce) {
+    QFile::remove(In("table.dat"));
+    Start();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Pondrel cannot start. The file " + Path("table.dat") +
+                  " could not be opened: No such file or directory. Start Pondrel from its run "
+                  "command, which puts the file there.");
+
+    ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", In("table.dat")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("weight.ini"));
+    dialogs = {};
+    FrmWeight& f = Start();
+    dialogs.saveNames = {Path("missing/x.wyw")};
+    dialogs.answers = {IdOk, IdNo, IdOk};  // the failed save left the log unsaved
+    Trigger("mnuFileSaveAs");
+    Trigger("mnuFileExit");
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Could not write " + Path("missing/x.wyw") +
+                  ": No such file or directory. No file was written. Your data are still here; "
+                  "save them under another name or in another folder.");
+    EXPECT_EQ(dialogs.messages[2].text,
+              "Could not write " + Path("weight.ini") +
+                  ": Is a directory. The list of recent files is not kept; to keep it next time, "
+                  "make sure Pondrel may write that file.");
+    EXPECT_TRUE(f.Ended());
+}
+
+TEST_F(AppTest, CaptionUpperCasesEveryLetterOfTheTitle) {
+    Start();
+    dialogs.saveNames = {Path("my w\u00e9ight \u2603 file.wyw")};
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(w->windowTitle(), QString("Pondrel, Current File: MY W\u00c9IGHT \u2603 FILE"));
+}
+
+TEST_F(AppTest, OpeningAFifoFailsAtOnceInTheOpenErrorFlow) {
+    ASSERT_EQ(mkfifo(Path("pipe.wyw").c_str(), 0600), 0);
+    FrmWeight& f = Start();
+    dialogs.openNames = {Path("pipe.wyw")};
+    dialogs.answers = {IdCancel};
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "File Open Error");
+    EXPECT_EQ(dialogs.messages[0].text, "The file " + Path("pipe.wyw") + " is not a regular file.");
+    EXPECT_EQ(f.State().doc.FileTitle, "NEW");
 }
 
 TEST_F(AppTest, OpenReplacesTheLogOnlyWhenTheWholeFileWasRead) {

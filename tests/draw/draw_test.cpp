@@ -120,6 +120,40 @@ TEST_F(PrintJobTest, PrinterFailureIsReported) {
     EXPECT_FALSE(canvas.Busy());
 }
 
+// A target that asks for a file, as printing to PDF does, noting whether the
+// hourglass was up while the question waited.
+struct AskingTarget : RecordingPrintTarget {
+    AskingTarget(UserDialogs& d, RecordingCanvas& c) : dialogs(d), canvas(c) {}
+    PrintPage* BeginJob(const std::string& name, std::string& error) override {
+        busyWhileAsked = canvas.Busy();
+        if (!dialogs.SaveFileName(FileDialogSpec{})) return nullptr;
+        return RecordingPrintTarget::BeginJob(name, error);
+    }
+    UserDialogs& dialogs;
+    RecordingCanvas& canvas;
+    bool busyWhileAsked = true;
+};
+
+TEST_F(PrintJobTest, HourglassOnlyWhilePrintingNeverOverAQuestion) {
+    AskingTarget asking(dialogs, canvas);
+    dialogs.answers = {IdOk};
+    dialogs.saveNames = {std::string("out.pdf")};
+    bool busyWhileDrawn = false;
+    EXPECT_TRUE(RunPrintJob(dialogs, asking, canvas, "x", [&](PrintPage& page) {
+        busyWhileDrawn = canvas.Busy();
+        page.PrintLine("one");
+    }));
+    EXPECT_FALSE(asking.busyWhileAsked);
+    EXPECT_TRUE(busyWhileDrawn);
+    EXPECT_FALSE(canvas.Busy());
+
+    asking.busyWhileAsked = true;
+    dialogs.answers = {IdOk};  // then Cancel in the file dialog
+    EXPECT_FALSE(RunPrintJob(dialogs, asking, canvas, "x", [](PrintPage&) {}));
+    EXPECT_FALSE(asking.busyWhileAsked);
+    EXPECT_EQ(canvas.hourglassCount, 1);
+}
+
 // Message boxes and file dialogs come only through UserDialogs, so tests can
 // script every one of them: no other source may use the Qt classes.
 TEST(Sources, MessageBoxesAndFileDialogsOnlyBehindUserDialogs) {

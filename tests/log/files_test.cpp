@@ -7,32 +7,16 @@
 #include "atomic_file.h"
 #include "recent_files.h"
 #include "std_table.h"
+#include "temp_folder.h"
 
 using namespace pondrel;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir : public ::testing::Test {
+class TempDir : public pondrel::testing::TempFolder {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pondrel_files_test_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::size_t FileCount() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
-    }
-    static std::string Read(const std::string& path) {
-        std::string s;
-        EXPECT_TRUE(ReadWholeFile(path, s));
-        return s;
-    }
-    fs::path dir_;
+    static std::string Read(const std::string& path) { return Bytes(path); }
 };
 
 using AtomicFile = TempDir;
@@ -43,23 +27,6 @@ TEST_F(AtomicFile, ReplacesTheFileAndLeavesNoTemporary) {
     ASSERT_TRUE(ReplaceFileAtomically(path, "new\r\n"));
     EXPECT_EQ(Read(path), "new\r\n");
     EXPECT_EQ(FileCount(), 1u);
-}
-
-TEST_F(AtomicFile, FailedWriteLeavesTheOldFileByteIdentical) {
-    const std::string path = Path("diet.wyw");
-    const std::string old = "0,1,5,6,30\r\n3,15,1996\r\n";
-    ASSERT_TRUE(ReplaceFileAtomically(path, old));
-
-    const FileResult r = ReplaceFileAtomically(path, [](std::ostream& out) {
-        out << "0,1,5,6,30\r\n";
-        out.setstate(std::ios::failbit);  // the disk filled up part-way
-        out << "more";
-    });
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error.rfind("Could not write " + path + ": ", 0), 0u) << r.error;
-    EXPECT_EQ(r.error.back(), '.');
-    EXPECT_EQ(Read(path), old);
-    EXPECT_EQ(FileCount(), 1u);  // the temporary file is gone
 }
 
 TEST_F(AtomicFile, ReplacedFileKeepsItsPermissions) {

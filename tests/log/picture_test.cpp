@@ -60,6 +60,32 @@ TEST(Picture, Rounding) {
     EXPECT_DOUBLE_EQ(Round2(-1.5), -1.5);
 }
 
+struct RoundTripCase {
+    const char* name;
+    double value;
+    const char* text;
+};
+
+TEST(RoundTripNumText, ShortestPlainFormThatReadsBack) {
+    const std::vector<RoundTripCase> cases = {
+        {"whole", 150, "150"},
+        {"fraction", 149.5, "149.5"},
+        {"below one", 0.5, ".5"},
+        {"negative below one", -0.25, "-.25"},
+        {"fifteen digits as NumText", 123456789012.345, "123456789012.345"},
+        {"sixteen-digit year", 1210411111111105, "1210411111111105"},
+        {"seventeen digits", 0.1 + 0.2, ".30000000000000004"},
+        {"large and short", 1e20, "100000000000000000000"},
+        {"small and long", 1.2345678901234566e-7, ".00000012345678901234566"},
+        {"zero", 0, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RoundTripNumText(c.value), c.text);
+        EXPECT_EQ(std::stod(std::string(c.text)), c.value);
+    }
+}
+
 TEST(PictureSingle, ShortestFormOfTheSingleValue) {
     EXPECT_EQ(FormatPictureSingle(20.15f, "###.0"), "20.2");
     EXPECT_EQ(FormatPicture(static_cast<double>(20.15f), "###.0"), "20.1");  // its widened value

@@ -115,7 +115,8 @@ TEST(WeightFile, EndsAfterLine5WithTheHeaderAlreadyRead) {
     WeightLog log = Scribbled();
     const FileResult r = ReadWeightFile(Fixture("ends_after_line5.wyw"), log);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error, "Line 6: the file ends before the number of weight records.");
+    EXPECT_EQ(r.error, "The weight file " + Fixture("ends_after_line5.wyw") +
+                           " cannot be used. Line 6: the file ends before the number of weight records.");
     EXPECT_EQ(log.Sex, 0);
     EXPECT_EQ(log.Age, 30);
     EXPECT_EQ(log.StartYear, 1996);
@@ -130,7 +131,8 @@ TEST(WeightFile, DayRecordsBeforeAFailureStayStored) {
     WeightLog log = Scribbled();
     const FileResult r = ReadWeightFile(Fixture("day_number_2000.wyw"), log);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error, "Line 8: the day number 2000 is outside 0 to 1850.");
+    EXPECT_EQ(r.error, "The weight file " + Fixture("day_number_2000.wyw") +
+                           " cannot be used. Line 8: the day number 2000 is outside 0 to 1850.");
     EXPECT_EQ(log.Weights[1], 150);
     EXPECT_EQ(log.EntryCount, 2);
 }
@@ -139,7 +141,9 @@ TEST(WeightFile, PlanLongerThan1850DaysFails) {
     WeightLog log = Scribbled();
     const FileResult r = ReadWeightFile(Fixture("plan_longer_than_1850_days.wyw"), log);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error, "Line 4: the goal date makes the plan 2193 days long, more than 1850.");
+    EXPECT_EQ(r.error, "The weight file " + Fixture("plan_longer_than_1850_days.wyw") +
+                           " cannot be used. Line 4: the goal date makes the plan 2193 days long, "
+                           "more than 1850.");
     EXPECT_EQ(log.GoalYear, 2006);
     EXPECT_EQ(log.Weights[1850], 7);  // nothing was cleared
 
@@ -192,7 +196,12 @@ TEST(WeightFile, FailuresNameTheLineAndTheField) {
         {"0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n1\r\n2\r\n",
          "Line 7: the file ends before the weight."},
         {"0,1,5,6,30\r\n3,15,1e306\r\n150\r\n3,15,1e306\r\n140\r\n0\r\n",
-         "Line 4: the start and goal years are too large for a plan length."},
+         "Line 2: the start year \"1e306\" needs more than 64 digits as a plain number."},
+        {"0,1,5,6,30\r\n3,15,1996\r\n" + std::string(65, '1') + "\r\n",
+         "Line 3: the start weight \"1111111111111111111111111111111111111111\xE2\x80\xA6\" is longer "
+         "than 64 characters."},
+        {"0,1,5,6,30\r\n3,15,1996\r\n\x01\xFFweight\r\n",
+         "Line 3: the start weight \"\\x01\\xFFweight\" is not a number."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -262,6 +271,33 @@ TEST(WeightFile, RoundTripKeepsFractionsAndEveryDay) {
     EXPECT_EQ(back.GoalWeight, 180.5);
     EXPECT_EQ(back.EntryCount, log.EntryCount);
     EXPECT_EQ(WeightFileText(back), text);
+}
+
+TEST(WeightFile, NumbersOfMoreThan15DigitsReadBackUnchanged) {
+    WeightLog log = Scribbled();
+    const FileResult r = ReadWeightFile(Fixture("year_sixteen_digits.wyw"), log);
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(log.StartYear, 1210411111111105.0);
+    log.Weights[3] = 0.1 + 0.2;  // 0.30000000000000004
+    const std::string text = WeightFileText(log);
+    EXPECT_NE(text.find("1,1,1210411111111105\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n3,.30000000000000004\r\n"), std::string::npos) << text;
+
+    WeightLog back = Scribbled();
+    const FileResult again = ReadWeightText(text, back);
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_EQ(back.StartYear, log.StartYear);
+    EXPECT_EQ(back.GoalYear, log.GoalYear);
+    EXPECT_EQ(back.DayCount, log.DayCount);
+    EXPECT_EQ(back.Weights[3], log.Weights[3]);
+    EXPECT_EQ(WeightFileText(back), text);
+}
+
+TEST(WeightFile, AByteOrderMarkIsSkipped) {
+    WeightLog log = Scribbled();
+    const FileResult r = ReadWeightFile(Fixture("byte_order_mark.wyw"), log);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(WeightFileText(log), kExample);
 }
 
 TEST(WeightFile, WriteAndReadThroughTheDisk) {

@@ -151,6 +151,13 @@ TEST(EditorTexts, KeyFilterLetsOnlyDigitsPointAndBackspace) {
     EXPECT_FALSE(WeightKeyPasses(' '));
 }
 
+TEST(EditorTexts, PastedTextKeepsWhatTheKeyFilterLetsThrough) {
+    EXPECT_EQ(WeightTextPasses("abc"), "");
+    EXPECT_EQ(WeightTextPasses("7a5,5"), "755");
+    EXPECT_EQ(WeightTextPasses("150.25 lb\b\n"), "150.25");
+    EXPECT_EQ(WeightTextPasses("\xef\xbc\x91" "40"), "40");  // a full-width 1 is no digit
+}
+
 struct MonthCase {
     int month, year;
     int firstWeekday, days, weekRows;

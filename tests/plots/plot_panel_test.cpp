@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <QPaintEvent>
+#include <cmath>
+#include <functional>
+
 #include "canvas_widget.h"
+#include "plot_data.h"
 #include "plot_panel.h"
 #include "plot_test_util.h"
 #include "recording_canvas.h"
@@ -164,6 +169,173 @@ TEST_F(PlotPanelTest, NoWeightsShowsTheMessageAndReturns) {
     EXPECT_FALSE(hsb->isVisible());
     EXPECT_EQ(rec.FindText("GOAL RESULTS"), nullptr);
 }
+
+TEST_F(PlotPanelTest, DraggedThumbKeepsItsDirectionThroughAGap) {
+    OpenPlot(CmdWeightPlot);
+    QTest::keyClick(hsb, Qt::Key_Left);  // on day 5, the gap 6..8 to the right
+    ASSERT_EQ(hsb->value(), 5);
+    // The date the readout showed last.
+    auto readout = [&] {
+        const std::vector<testing::CanvasOp> texts = rec.Texts();
+        for (auto t = texts.rbegin(); t != texts.rend(); ++t)
+            if (t->x1 == 8.0 * 61 && t->y1 == 14.0 * 2) return t->text;
+        return std::string("none");
+    };
+    hsb->setSliderDown(true);
+    for (int position : {6, 7, 8}) {
+        hsb->setSliderPosition(position);
+        EXPECT_EQ(readout(), "January 9:") << "thumb at " << position;
+        EXPECT_EQ(hsb->value(), position);  // the thumb stays under the pointer
+    }
+    // Back again inside the gap: the cursor follows the thumb's direction.
+    for (int position : {7, 6}) {
+        hsb->setSliderPosition(position);
+        EXPECT_EQ(readout(), "January 5:") << "thumb at " << position;
+    }
+    hsb->setSliderDown(false);
+    EXPECT_EQ(hsb->value(), 5);  // let go in the gap: on the next recorded day of the drag
+    EXPECT_EQ(readout(), "January 5:");
+
+    hsb->setSliderDown(true);
+    hsb->setSliderPosition(8);
+    hsb->setSliderDown(false);
+    EXPECT_EQ(hsb->value(), 9);
+    EXPECT_EQ(readout(), "January 9:");
+}
+
+// A plan of 120 days, a weight on most days, swinging from the top of the
+// axis to its bottom, with gaps.
+WeightLog SwingingPlan() {
+    WeightLog log = MakePlan({1, 1, 2000}, testing::DaysAfter({1, 1, 2000}, 119), 190, 150, {});
+    for (int d = 1; d <= 120; ++d)
+        if (d % 7 != 3 && (d < 50 || d > 58))
+            log.Weights[static_cast<std::size_t>(d)] = 172 + 18 * std::sin(d / 5.0) - 0.1 * d;
+    return log;
+}
+
+struct PictureCase {
+    const char* name;
+    int code;
+    int width, height;
+    friend void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlotPictureTest : public PlotPanelTest, public ::testing::WithParamInterface<PictureCase> {
+protected:
+    void SetUp() override {
+        PlotPanelTest::SetUp();
+        canvas.SetTap(nullptr);
+        state.log = SwingingPlan();
+        canvas.resize(GetParam().width, GetParam().height);
+        QCoreApplication::processEvents();
+        OpenPlot(GetParam().code);
+    }
+    // Device rectangle of a rectangle in canvas units, widened by `grow` pixels.
+    QRect Device(double x1, double y1, double x2, double y2, int grow = 6) const {
+        return canvas.ToDevice(QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized())
+            .toAlignedRect()
+            .adjusted(-grow, -grow, grow, grow);
+    }
+    // The readout row of the results box: a full paint writes the results'
+    // figure there, which in the goal plot is 0.05 above the cursor's.
+    QRect Readout() const {
+        const int r0 = GetParam().code == CmdGoalPlot ? 7 : 3;
+        return Device(488, 14.0 * (r0 - 1), 624, 14.0 * r0, 0);
+    }
+    int Differences(const QImage& a, const QImage& b) const {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y) &&
+                    !(GetParam().code == CmdGoalPlot && Readout().contains(x, y)))
+                    ++n;
+        return n;
+    }
+    QImage FreshPaint() {
+        canvas.RequestPaint();
+        QCoreApplication::processEvents();
+        return canvas.Image().copy();
+    }
+};
+
+TEST_P(PlotPictureTest, AfterAnyMovesThePictureIsAFreshPaint) {
+    const QImage first = canvas.Image().copy();
+    for (int i = 0; i < 20; ++i) QTest::keyClick(hsb, Qt::Key_Left);
+    for (int i = 0; i < 20; ++i) QTest::keyClick(hsb, Qt::Key_Right);
+    EXPECT_EQ(Differences(canvas.Image(), first), 0);  // back where it started
+
+    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Right,
+                        Qt::Key_End, Qt::Key_PageUp})
+        QTest::keyClick(hsb, key);
+    hsb->setSliderDown(true);
+    for (int p = hsb->value(); p > hsb->value() - 40; p -= 3) hsb->setSliderPosition(p);
+    hsb->setSliderDown(false);
+    for (int i = 0; i < 9; ++i) QTest::keyClick(hsb, Qt::Key_Left);
+    const QImage moved = canvas.Image().copy();
+    EXPECT_EQ(Differences(moved, FreshPaint()), 0);
+}
+
+TEST_P(PlotPictureTest, ACursorMoveChangesOnlyItsStrips) {
+    QRegion painted;
+    struct Watch : QObject {
+        QRegion* into;
+        explicit Watch(QRegion* r) : into(r) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) *into += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } watch(&painted);
+    canvas.installEventFilter(&watch);
+    PlotData data;
+    RunDataPass(state.log, GetParam().code == CmdGoalPlot ? PlotKind::Goal : PlotKind::Weight, data);
+    ScaleAndTrend(state.log, data);
+    const double n = state.log.DayCount;
+
+    for (int i = 0; i < 6; ++i) {
+        const int from = hsb->value();
+        const QImage before = canvas.Image().copy();
+        canvas.FlushNow();  // nothing pending before the move
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        painted = QRegion();
+        QTest::keyClick(hsb, i < 3 ? Qt::Key_PageUp : Qt::Key_Right);
+        const int to = hsb->value();
+        canvas.FlushNow();
+        QCoreApplication::processEvents();
+
+        QRegion allowed = Device(476, 14.0 * (data.ReadoutRow - 1), 640, 14.0 * data.ReadoutRow);
+        allowed += Device(36, 36, 468, 51);
+        for (int day : {from, to}) {
+            const double x = DayToX(day, n), y = WeightToY(PlottedValue(state.log, data.kind, day), data.axis);
+            allowed += Device(x, 44, x, 327);
+            allowed += Device(37, y, 467, y);
+            allowed += Device(x - 4, y - 8, x + 4, y + 8);
+        }
+        painted &= QRegion(canvas.rect());
+        EXPECT_TRUE((painted - allowed).isEmpty()) << "move " << from << " to " << to;
+        long area = 0;
+        for (const QRect& r : painted) area += static_cast<long>(r.width()) * r.height();
+        EXPECT_LT(area, static_cast<long>(canvas.width()) * canvas.height() / 10);
+        const QImage& after = canvas.Image();
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y)) {
+                    ASSERT_TRUE(painted.contains(QPoint(x, y))) << x << ", " << y;
+                }
+    }
+    canvas.removeEventFilter(&watch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PlotPictureTest,
+    ::testing::Values(PictureCase{"Weight1024x768", CmdWeightPlot, 1024, 768},
+                      PictureCase{"Weight1280x1024", CmdWeightPlot, 1280, 1024},
+                      PictureCase{"Weight1920x1080", CmdWeightPlot, 1920, 1080},
+                      PictureCase{"Weight1003x611", CmdWeightPlot, 1003, 611},
+                      PictureCase{"Goal1024x768", CmdGoalPlot, 1024, 768},
+                      PictureCase{"Goal1920x1080", CmdGoalPlot, 1920, 1080},
+                      PictureCase{"Goal1003x611", CmdGoalPlot, 1003, 611}),
+    [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace pondrel

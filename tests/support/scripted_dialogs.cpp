@@ -4,6 +4,7 @@ namespace pondrel::testing {
 
 int ScriptedDialogs::MessageBox(const std::string& text, const std::string& title, int code) {
     messages.push_back({text, title, code});
+    if (whileShown) whileShown(messages.back());
     if (answers.empty()) {
         if (code == MbOk) return IdOk;
         ++unexpected;

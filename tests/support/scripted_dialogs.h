@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     std::deque<int> answers;                            // message-box answers
     std::deque<std::optional<std::string>> openNames;   // nullopt = Cancel
     std::deque<std::optional<std::string>> saveNames;
+
+    // Runs while a message box is up, before it is answered: a test looks
+    // at the window behind it there.
+    std::function<void(const ShownMessage&)> whileShown;
 
     std::vector<ShownMessage> messages;
     std::vector<FileDialogSpec> openSpecs, saveSpecs;

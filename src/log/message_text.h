@@ -1,0 +1,25 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace pondrel {
+
+// The one way a reason is joined into a message: each part becomes a
+// sentence that ends once (a missing full stop is added, a doubled one
+// dropped), and the parts are joined by one blank. Empty parts are left out.
+std::string JoinSentences(std::initializer_list<std::string_view> parts);
+
+// A value from a file as a message quotes it: bytes that are not printable
+// (control bytes, broken UTF-8) shown as \xNN escapes, and the text cut to
+// about 40 characters with "…" so that a garbage field cannot flood a
+// message box.
+std::string Shown(std::string_view value);
+
+// Non-printable bytes shown as escapes, nothing cut (for paths).
+std::string Escaped(std::string_view value);
+
+// Shown, between double quotes.
+std::string Quoted(std::string_view value);
+
+}  // namespace pondrel
