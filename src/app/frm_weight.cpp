@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionToolButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 
 #include "about_box.h"
@@ -72,6 +74,9 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     timer1_.setObjectName("Timer1");
     timer1_.setInterval(1000);
     connect(&timer1_, &QTimer::timeout, this, &FrmWeight::Timer1_Tick);
+    fitTimer_.setSingleShot(true);
+    fitTimer_.setInterval(150);
+    connect(&fitTimer_, &QTimer::timeout, this, &FrmWeight::FitInsideScreen);
     BuildMenus();
     BuildToolbar();
     StartUp();
@@ -534,6 +539,44 @@ void FrmWeight::Redraw() {
 
 void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
     if (!ended_ && state_.CurrentView == CmdEdit) editor_->MousePress(point.x(), point.y(), button);
+}
+
+void FrmWeight::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    // The size to restore was the whole screen for the client area alone;
+    // the window manager's frame would put the title bar above the screen.
+    // Fitted when the manager has restored the size and framed the window
+    // again, which comes after this event and in several steps.
+    if ((old & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        fitTimer_.start();
+}
+
+void FrmWeight::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (fitTimer_.isActive()) fitTimer_.start();
+}
+
+void FrmWeight::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (fitTimer_.isActive()) fitTimer_.start();
+}
+
+void FrmWeight::FitInsideScreen() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QScreen* s = screen();
+    if (s == nullptr) return;
+    const QRect avail = s->availableGeometry();
+    const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QRect frame = geometry().marginsAdded(m);
+    frame.setWidth(std::min(frame.width(), avail.width()));
+    frame.setHeight(std::min(frame.height(), avail.height()));
+    frame.moveLeft(std::clamp(frame.left(), avail.left(), avail.right() - frame.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), avail.top(), avail.bottom() - frame.height() + 1));
+    const QRect client = frame.marginsRemoved(m);
+    if (client != geometry()) setGeometry(client);
 }
 
 void FrmWeight::closeEvent(QCloseEvent* event) {

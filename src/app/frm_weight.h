@@ -65,6 +65,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,6 +76,7 @@ private:
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);
     void SetCaption();
+    void FitInsideScreen();
     void RefreshRecentMenu();
     void PaintRequest();
     void Redraw();
@@ -110,6 +114,7 @@ private:
 
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open
     bool ended_ = false;
+    QTimer fitTimer_;  // runs from a restore until the window manager is done
     bool exitRefused_ = false;  // the last Exit stopped without ending
 };
 

@@ -1,5 +1,6 @@
 #include "canvas_widget.h"
 
+#include "canvas_accessible.h"
 #include "qt_pen_style.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    InstallCanvasAccessibility();
+    texts_.SetChanged([this] { QueueCanvasTextsChanged(*this, texts_.notifyQueued); });
 }
 
 CanvasWidget::~CanvasWidget() {
@@ -79,6 +82,12 @@ void CanvasWidget::BeginStrips(const QVector<QRectF>& canvasRects) {
     QRegion region;
     for (const QRectF& r : canvasRects) region += Touched(ToDevice(r.normalized()));
     strips_ = region & QRegion(rect());
+    std::vector<CanvasRect> clip;
+    for (const QRectF& r : canvasRects) {
+        const QRectF n = r.normalized();
+        clip.push_back({n.x(), n.y(), n.width(), n.height()});
+    }
+    texts_.SetClip(std::move(clip));
     if (painter_) painter_->setClipRegion(*strips_);
 }
 
@@ -91,6 +100,7 @@ void CanvasWidget::EndStrips() {
     // be most of the plot.
     dirty_ += *strips_;
     strips_.reset();
+    texts_.SetClip({});
     if (painter_) painter_->setClipping(false);
 }
 
@@ -218,6 +228,7 @@ void CanvasWidget::MakeImage() {
     image_ = QImage((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr);
     image_.fill(ToQColor(back_));
+    texts_.Clear();
 }
 
 double CanvasWidget::Sx(double x) const { return x * width() / kUnitsX; }
@@ -286,6 +297,7 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     curX_ = x2;
     curY_ = y2;
     if (OutsideStrips(DeviceBox(x1, y1, x2, y2))) return;
+    texts_.Cover(x1, y1, x2, y2);
     FlushLines();
     QRectF r = DeviceBox(x1, y1, x2, y2);
     // Never thinner than the pen, centred like a line of that width.
@@ -383,6 +395,8 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
             p.drawText(QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), s);
             Dirty(bounds);
         }
+        texts_.Add(text, {curX_, curY_, advance * kUnitsX / std::max(1, width()),
+                          fm.height() * kUnitsY / std::max(1, height())}, bold_);
     }
     curX_ += advance * kUnitsX / std::max(1, width());
 }
@@ -422,12 +436,14 @@ void CanvasWidget::Cls() {
     if (strips_) {
         FlushLines();
         Painter().fillRect(strips_->boundingRect(), ToQColor(back_));
+        texts_.Clear();  // only what lies in the strips
         return;
     }
     if (tap_) tap_->Cls();
     EndPainting();
     if (image_.isNull()) MakeImage();
     image_.fill(ToQColor(back_));
+    texts_.Clear();
     Dirty(QRectF(rect()));
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <array>
 
+#include "canvas_accessible.h"
 #include "editor_rules.h"
 #include "palette.h"
 #include "print_job.h"
@@ -175,6 +176,7 @@ void EditorPanel::Impl::Build() {
 
     wscroll = new QScrollBar(Qt::Vertical, parent);
     wscroll->setObjectName("wscroll");
+    wscroll->setAccessibleName("Plan day");
     wscroll->setRange(1, 1);
     wscroll->setSingleStep(1);
     wscroll->setPageStep(kEditorPageStep);
@@ -208,6 +210,7 @@ void EditorPanel::Impl::ShowSelected() {
     // Selected, so that typing replaces the day's weight (the box takes at
     // most five characters and would refuse the new digits otherwise).
     wtext->selectAll();
+    SetSpokenName(*wtext, QString::fromStdString(WeightBoxName(Log(), ctx.state.table, win.s)));
     PlaceWeightBox();
 }
 

@@ -993,6 +993,21 @@ TEST_F(AppTest, RepaintRuleAndResize) {
     f.Canvas().SetTap(nullptr);
 }
 
+TEST_F(AppTest, RestoredFromMaximisedTheWindowFitsTheScreen) {
+    FrmWeight& f = Start();
+    const QRect avail = f.screen()->availableGeometry();
+    f.showNormal();
+    f.setGeometry(avail.adjusted(-20, -30, 40, 50));  // the restore size a frame would overflow
+    QApplication::processEvents();
+    f.showMaximized();
+    QApplication::processEvents();
+    f.showNormal();
+    for (int i = 0; i < 100 && !avail.contains(f.frameGeometry()); ++i) QTest::qWait(10);
+    EXPECT_TRUE(avail.contains(f.frameGeometry())) << f.frameGeometry().x() << "," << f.frameGeometry().y()
+                                                   << " " << f.frameGeometry().width() << "x"
+                                                   << f.frameGeometry().height();
+}
+
 TEST_F(AppTest, AboutBoxAndHelp) {
     FrmWeight& f = Start();
     FrmAbout& about = f.About();
@@ -1000,12 +1015,31 @@ TEST_F(AppTest, AboutBoxAndHelp) {
     EXPECT_EQ(about.size(), QSize(387, 264));
     for (const char* name : {"SSPanel1", "Image1", "Shape1", "Text1", "Text2", "Command1"})
         EXPECT_NE(about.findChild<QWidget*>(name), nullptr) << name;
-    QTimer::singleShot(0, &about, [&] {
-        EXPECT_TRUE(about.isVisible());
-        QTest::mouseClick(about.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    });
-    Trigger("mnuHelpAbout");
-    EXPECT_FALSE(about.isVisible());
+    const QFont banner = about.findChild<QWidget*>("SSPanel1_caption")->font();
+    EXPECT_TRUE(banner.italic());
+    EXPECT_FALSE(banner.bold());
+    EXPECT_EQ(banner.pointSizeF(), 48);
+    const QFont text1 = about.findChild<QWidget*>("Text1")->font();
+    EXPECT_EQ(text1.pointSizeF(), 15.75);
+    EXPECT_TRUE(text1.bold());
+
+    // Centred on the screen, frame and all, the first time as every time.
+    const QPoint screenCentre = f.screen()->geometry().center();
+    std::vector<QPoint> centres;
+    for (int showing = 0; showing < 2; ++showing) {
+        QTimer::singleShot(50, &about, [&] {
+            EXPECT_TRUE(about.isVisible());
+            centres.push_back(about.frameGeometry().center());
+            QTest::mouseClick(about.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        Trigger("mnuHelpAbout");
+        EXPECT_FALSE(about.isVisible());
+    }
+    ASSERT_EQ(centres.size(), 2u);
+    for (const QPoint& c : centres) {
+        EXPECT_LE(std::abs(c.x() - screenCentre.x()), 1) << c.x();
+        EXPECT_LE(std::abs(c.y() - screenCentre.y()), 1) << c.y();
+    }
 
     HelpWindow window;
     window.ShowContents(Path("weight.hlp"));  // not there: said so in the window
