@@ -14,7 +14,7 @@ namespace {
 // a whole number for an exact power of ten; AxisScale corrects the decade).
 double Log10(double x) { return std::log(x) / std::log(10.0); }
 
-int DayCountOf(const WeightLog& log) { return static_cast<int>(log.DayCount); }
+int DayCountOf(const WeightLog& log) { return SaturatedInt(log.DayCount); }
 
 }  // namespace
 
