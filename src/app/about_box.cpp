@@ -85,8 +85,9 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
     serif.setPointSizeF(12);
     serif.setBold(true);
     NoticeBox(this, "Text2",
-              "Pondrel weight goal planner.\nPublished by the Pondrel developers; "
-              "free software under the MIT licence, without any warranty.",
+              "Pondrel weight goal planner, version " PONDREL_VERSION
+              ".\nPublished by the Pondrel developers: free software, MIT licence, "
+              "no warranty.",
               serif)
         ->setGeometry(TwRect(2040, 1560, 3615, 1575));
 

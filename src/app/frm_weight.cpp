@@ -79,7 +79,10 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     connect(&fitTimer_, &QTimer::timeout, this, &FrmWeight::FitInsideScreen);
     BuildMenus();
     BuildToolbar();
-    StartUp();
+    // The file named at start is opened once the window shows, so a File
+    // Open Error appears over it.
+    if (StartUp() && !env_.OpenAtStart.empty())
+        QTimer::singleShot(0, this, [this] { OpenNamedFile(env_.OpenAtStart); });
 }
 
 FrmWeight::~FrmWeight() = default;
@@ -470,7 +473,12 @@ bool FrmWeight::SaveFile(bool askName) {
 
 void FrmWeight::OpenRecentEntry(int index) {
     if (ended_ || index < 0 || index >= state_.recent.RecentCount) return;
-    state_.RecentPick = state_.recent.RecentFile[index];
+    OpenNamedFile(state_.recent.RecentFile[index]);
+}
+
+void FrmWeight::OpenNamedFile(const std::string& path) {
+    if (ended_ || path.empty()) return;
+    state_.RecentPick = path;
     state_.OpenRecent = true;
     RunCommand(CmdOpen);
 }

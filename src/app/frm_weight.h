@@ -33,6 +33,8 @@ struct AppEnvironment {
     // Ends the program with a status; called once, after which the window
     // handles no further commands.
     std::function<void(int)> quit;
+    // A weight file to open once the window is up ("" = none), as Open does.
+    std::string OpenAtStart = {};
 };
 
 class FrmWeight : public QMainWindow {
@@ -49,6 +51,7 @@ public:
     bool SaveFile(bool askName);
     void SaveCommand();              // mnuFileSave / cmdTool(2)
     void OpenRecentEntry(int index); // mnuFileRecent(i)
+    void OpenNamedFile(const std::string& path);  // Open without its dialog
     void HelpContents();
     void ShowAbout();
 

@@ -13,7 +13,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,11 +25,13 @@
 #include <sys/stat.h>
 
 #include "about_box.h"
+#include "command_line.h"
 #include "file_names.h"
 #include "frm_weight.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
+#include "weight_file.h"
 
 namespace pondrel {
 namespace {
@@ -56,10 +60,11 @@ protected:
     QString In(const QString& name) const { return dir.filePath(name); }
     std::string Path(const QString& name) const { return In(name).toStdString(); }
 
-    FrmWeight& Start() {
+    FrmWeight& Start(const std::string& openAtStart = "") {
         w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024,
                                                        dialogs, printer, help,
-                                                       [this](int s) { quits.push_back(s); }});
+                                                       [this](int s) { quits.push_back(s); },
+                                                       openAtStart});
         w->show();
         QApplication::setActiveWindow(w.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -1015,6 +1020,14 @@ TEST_F(AppTest, AboutBoxAndHelp) {
     EXPECT_EQ(about.size(), QSize(387, 264));
     for (const char* name : {"SSPanel1", "Image1", "Shape1", "Text1", "Text2", "Command1"})
         EXPECT_NE(about.findChild<QWidget*>(name), nullptr) << name;
+    // The version is the project's, as --version prints it, and fits the box.
+    auto* notice = about.findChild<QPlainTextEdit*>("Text2");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->toPlainText().contains("version " PONDREL_VERSION));
+    about.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(notice->verticalScrollBar()->maximum() > 0) << "the notice overflows its box";
+    about.hide();
     const QFont banner = about.findChild<QWidget*>("SSPanel1_caption")->font();
     EXPECT_TRUE(banner.italic());
     EXPECT_FALSE(banner.bold());
@@ -1048,6 +1061,90 @@ TEST_F(AppTest, AboutBoxAndHelp) {
     EXPECT_TRUE(window.Browser().toPlainText().contains("weight.hlp"));
     window.ShowContents(PONDREL_DATA "/weight.hlp");
     EXPECT_TRUE(window.Browser().toPlainText().contains("Weight Plot"));
+}
+
+// `pondrel FILE`: the file named on the command line is opened once the
+// window is up, as Open does; a bad path gives the File Open Error.
+TEST_F(AppTest, CommandLineFileOpensAtStart) {
+    WeightLog plan = NewWeightLog(6, 15, 2024);
+    plan.StartWeight = 201;
+    ASSERT_TRUE(WriteWeightFile(Path("May.wyw"), plan).ok);
+    const CommandLine line = ParseCommandLine({"pondrel", In("May.wyw")});
+    ASSERT_FALSE(line.exitNow);
+    FrmWeight& f = Start(line.file.value_or(""));
+    QApplication::processEvents();
+    EXPECT_EQ(Caption(), "Pondrel, Current File: MAY");
+    EXPECT_EQ(f.State().log.StartWeight, 201);
+    EXPECT_TRUE(f.State().doc.Saved);
+    EXPECT_EQ(f.State().recent.RecentFile[0], Path("May.wyw"));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.openSpecs.empty());
+    EXPECT_TRUE(MainDisplayUp());
+}
+
+TEST_F(AppTest, CommandLineBadPathGivesFileOpenErrorAndStartsAsNew) {
+    const CommandLine line = ParseCommandLine({"pondrel", In("Gone.wyw")});
+    dialogs.answers = {IdRetry, IdCancel};
+    FrmWeight& f = Start(line.file.value_or(""));
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].title, "File Open Error");
+    EXPECT_EQ(dialogs.messages[0].code, MbRetryCancelStop);
+    EXPECT_NE(dialogs.messages[0].text.find("Gone.wyw"), std::string::npos);
+    EXPECT_EQ(Caption(), "Pondrel, Current File: NEW");
+    EXPECT_EQ(f.State().doc.FileTitle, "NEW");
+    EXPECT_TRUE(f.State().doc.Saved);
+    EXPECT_EQ(f.State().recent.RecentCount, 0);
+    EXPECT_TRUE(MainDisplayUp());
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+TEST_F(AppTest, CommandLineWithoutFileChangesNothing) {
+    const CommandLine line = ParseCommandLine({"pondrel"});
+    EXPECT_FALSE(line.exitNow);
+    EXPECT_FALSE(line.file.has_value());
+    FrmWeight& f = Start(line.file.value_or(""));
+    QApplication::processEvents();
+    EXPECT_EQ(Caption(), "Pondrel, Current File: NEW");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.openSpecs.empty());
+    EXPECT_EQ(f.State().recent.RecentCount, 0);
+}
+
+TEST(CommandLineTest, HelpVersionMistakesAndRelativePaths) {
+    const CommandLine version = ParseCommandLine({"pondrel", "--version"});
+    EXPECT_TRUE(version.exitNow);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Pondrel " PONDREL_VERSION "\n");
+
+    const CommandLine help = ParseCommandLine({"pondrel", "--help"});
+    EXPECT_TRUE(help.exitNow);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("[file.wyw]"), std::string::npos);
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+
+    for (const QStringList& wrong : {QStringList{"pondrel", "--frobnicate"},
+                                     QStringList{"pondrel", "a.wyw", "b.wyw"}}) {
+        const CommandLine r = ParseCommandLine(wrong);
+        EXPECT_TRUE(r.exitNow) << wrong.join(' ').toStdString();
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find("pondrel --help"), std::string::npos) << r.err;
+    }
+
+    const CommandLine relative = ParseCommandLine({"pondrel", "plans/a.wyw"});
+    EXPECT_EQ(relative.file, QDir::current().absoluteFilePath("plans/a.wyw").toStdString());
+
+    // Only help and version are answered before a display is opened.
+    auto infoOnly = [](std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        return AsksForInfoOnly(static_cast<int>(argv.size()), argv.data());
+    };
+    EXPECT_TRUE(infoOnly({"pondrel", "-v"}));
+    EXPECT_TRUE(infoOnly({"pondrel", "plan.wyw", "--help"}));
+    EXPECT_FALSE(infoOnly({"pondrel", "plan.wyw"}));
+    EXPECT_FALSE(infoOnly({"pondrel", "--", "--help"}));
 }
 
 TEST(FileNames, OpenAndSaveNames) {
