@@ -49,7 +49,12 @@ void Message(std::ostream& err, const std::string& text) {
 
 }  // namespace
 
-bool NeedsWidgets(const QStringList& args) { return args.size() > 1 && args[1] == "print"; }
+GuiNeed NeedsGui(const QStringList& args) {
+    if (args.size() < 2 || args[1] != "print") return GuiNeed::None;
+    for (const QString& a : args)
+        if (a.endsWith(".png", Qt::CaseInsensitive)) return GuiNeed::Widgets;
+    return GuiNeed::Painting;
+}
 
 int RunCli(const QStringList& args, CliIo& io) {
     if (args.size() < 2) {

@@ -25,8 +25,10 @@ inline constexpr int kBadUsage = 2;
 // io.err, each starting with "pondrel-cli: ".
 int RunCli(const QStringList& args, CliIo& io);
 
-// Whether the command line needs the widgets (print), so that main can make
-// a QApplication on the offscreen platform before RunCli.
-bool NeedsWidgets(const QStringList& args);
+// What the command line needs of Qt's GUI, so that main makes the right
+// application on the offscreen platform before RunCli: printing to PDF
+// paints (fonts), a picture of a panel needs the widgets.
+enum class GuiNeed { None, Painting, Widgets };
+GuiNeed NeedsGui(const QStringList& args);
 
 }  // namespace pondrel::cli

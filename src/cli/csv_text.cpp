@@ -102,8 +102,8 @@ std::string BlankComments(std::string_view text, int maxLines) {
     int lines = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", i);
-        if (end == std::string_view::npos) end = text.size();
+        std::size_t end = i;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
         std::size_t next = end;
         if (next < text.size())
             next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;

@@ -229,6 +229,24 @@ ReadDate DateReader::Read(std::string_view dateCell, std::string_view timeCell) 
             if (!d.isValid()) return Fail("it is not a date");
             return withTime(FromDateTime(QDateTime(d, QTime(0, 0)), false));
         }
+        // Without a zone the date and time are read apart: a local date-time
+        // would ask the system's zone rules on every row for nothing.
+        const std::string_view tail = s.substr(11);
+        const bool zoned = tail.find_first_of("Z+") != std::string_view::npos ||
+                           tail.find('-') != std::string_view::npos;
+        if (!zoned && (s[10] == 'T' || s[10] == ' ')) {
+            const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+            QString clock = text.mid(11);
+            const qsizetype dot = clock.indexOf('.');
+            if (dot > 0 && clock.size() - dot > 4) clock.truncate(dot + 4);  // Qt reads milliseconds
+            const QTime t = QTime::fromString(clock, Qt::ISODateWithMs);
+            if (!d.isValid() || !t.isValid()) return Fail("it is not an ISO 8601 date and time");
+            ReadDate r;
+            r.ok = true;
+            r.dayNumber = DayNumber(d.month(), d.day(), d.year());
+            r.msOfDay = t.msecsSinceStartOfDay();
+            return withTime(r);
+        }
         QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!dt.isValid()) {
             // Qt reads at most milliseconds: drop further fraction digits.

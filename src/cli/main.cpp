@@ -1,6 +1,7 @@
 // pondrel-cli: the command-line companion of Pondrel.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <iostream>
 #include <memory>
 
@@ -19,9 +20,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     // Printouts and pictures need the widgets, never a display.
     std::unique_ptr<QCoreApplication> app;
-    if (pondrel::cli::NeedsWidgets(args)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const pondrel::cli::GuiNeed need = pondrel::cli::NeedsGui(args);
+    if (need != pondrel::cli::GuiNeed::None && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (need == pondrel::cli::GuiNeed::Widgets) {
         app = std::make_unique<QApplication>(argc, argv);
+    } else if (need == pondrel::cli::GuiNeed::Painting) {
+        app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

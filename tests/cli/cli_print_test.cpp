@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,41 @@ TEST_F(CliPrintTest, ReportGivesTheResultsSentencesAnalysisAndTrend) {
     EXPECT_EQ(root["analysis"]["standard_range_lb"]["low"].toInt(), 125);
     EXPECT_EQ(root["analysis"]["rates"][3]["calories_per_day"].toInt(), 2100);
     EXPECT_EQ(root["trend"]["goal_weight_reached"].toString(), "2024-08-16");
+}
+
+}  // namespace
+}  // namespace pondrel
+
+namespace pondrel {
+namespace {
+
+// The program itself, started without a display or a Qt platform.
+TEST(CliProgram, PrintsAndDrawsWithoutADisplay) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(PONDREL_CLI, args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return p.exitCode();
+    };
+    const QString plan = dir.filePath("p.wyw");
+    ASSERT_EQ(run({"new", plan, "--start", "2024-03-01", "--start-weight", "200", "--goal", "2024-06-30",
+                   "--goal-weight", "180"}),
+              0);
+    ASSERT_EQ(run({"import", plan, QString::fromStdString(testing::CliFixture("phone_tracker_unix_tab.csv"))}), 0);
+    EXPECT_EQ(run({"print", plan, "--listing", "-o", dir.filePath("l.pdf")}), 0);
+    EXPECT_EQ(run({"print", plan, "--goal-plot", "-o", dir.filePath("g.png"), "--size", "640x350"}), 0);
+    EXPECT_EQ(QImage(dir.filePath("g.png")).size(), QSize(640, 350));
+    QFile pdf(dir.filePath("l.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_EQ(run({"print", plan}), 2);
 }
 
 }  // namespace
