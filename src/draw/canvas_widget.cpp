@@ -354,7 +354,9 @@ QFont CanvasWidget::MakeFont(double scale, bool bold) const {
     const double byWidth = width() / 40.0;
     const double cellHeight = height() * 14.0 / kUnitsY;
     const double pixels = std::max(4.0, std::min(byWidth, cellHeight / 1.17) * scale);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    // Never rounded up: a line written for its box fills it to the last
+    // unit at the rule's size, and half a pixel more runs into the border.
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(pixels))));
     font.setBold(bold);
     return font;
 }
