@@ -264,6 +264,7 @@ QAccessibleInterface* CanvasAccessible::child(int index) const {
 
 int CanvasAccessible::indexOfChild(const QAccessibleInterface* child) const {
     if (!child) return -1;
+    Sync();
     for (std::size_t i = 0; i < order_.size(); ++i)
         if (Interface(order_[i]) == child) return static_cast<int>(i);
     return -1;

@@ -212,6 +212,12 @@ TEST_F(AccessibilityTest, AnalysisReadsRowByRowInWholeSentences) {
         if (!h.drawn) buttons.push_back(h.name);
     EXPECT_EQ(buttons, (std::vector<std::string>{"OK", "Print"}));
 
+    // A new size draws the panel anew: the same texts, none twice.
+    w->showNormal();
+    w->resize(900, 600);
+    Settle();
+    EXPECT_EQ(DrawnTexts(), texts);
+
     // Back on the main display the canvas shows no text, and says so.
     events.clear();
     QTest::mouseClick(Find("anal_done_1"), Qt::LeftButton);
