@@ -236,7 +236,7 @@ ReadDate DateReader::Read(std::string_view dateCell, std::string_view timeCell) 
                            tail.find('-') != std::string_view::npos;
         if (!zoned && (s[10] == 'T' || s[10] == ' ')) {
             const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-            QString clock = text.mid(11);
+            QString clock = text.mid(11).trimmed();
             const qsizetype dot = clock.indexOf('.');
             if (dot > 0 && clock.size() - dot > 4) clock.truncate(dot + 4);  // Qt reads milliseconds
             const QTime t = QTime::fromString(clock, Qt::ISODateWithMs);

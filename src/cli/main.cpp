@@ -9,7 +9,11 @@
 
 namespace {
 // Qt's own notes (fonts, runtime folders) follow the program's convention.
-void QtMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+void QtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    // Debug chatter, and the offscreen platform's note on a session without
+    // a runtime folder (cron, ssh), tell the user nothing to act on.
+    if (type == QtDebugMsg || type == QtInfoMsg || text.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set"))
+        return;
     std::cerr << "pondrel-cli: " << text.toStdString() << "\n";
 }
 }  // namespace

@@ -365,3 +365,58 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
 
 }  // namespace
 }  // namespace pondrel
+
+#include "date_reader.h"
+
+namespace pondrel {
+namespace {
+
+struct DateCase {
+    const char* name;
+    const char* cell;
+    const char* format;   // --date-format, "" for none
+    Date day;             // local calendar day in New York
+    int minute = -1;      // minute of the day, -1 when no time is known
+};
+
+class DateCells : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DateCells, ReadAsTheLocalDayAndTime) {
+    const DateCase& c = GetParam();
+    cli::DateReader reader(c.format, QTimeZone("America/New_York"));
+    std::string why;
+    const std::string cell = c.cell;
+    ASSERT_TRUE(reader.Settle({cell}, why)) << why;
+    const cli::ReadDate r = reader.Read(cell, "");
+    ASSERT_TRUE(r.ok) << r.why;
+    EXPECT_EQ(r.dayNumber, DayNumber(c.day.month, c.day.day, c.day.year));
+    EXPECT_EQ(r.msOfDay, c.minute < 0 ? -1 : c.minute * 60000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, DateCells,
+    ::testing::Values(DateCase{"IsoDate", "2024-03-05", "", {3, 5, 2024}},
+                      DateCase{"IsoWithTAndNoSeconds", "2024-03-05T07:30", "", {3, 5, 2024}, 450},
+                      DateCase{"IsoWithBlankAndMicroseconds", "2024-03-05 07:30:00.000456", "", {3, 5, 2024}, 450},
+                      DateCase{"IsoUtcEveningBefore", "2024-03-05T03:30:00Z", "", {3, 4, 2024}, 22 * 60 + 30},
+                      DateCase{"IsoOffset", "2024-03-05T12:00:00+01:00", "", {3, 5, 2024}, 6 * 60},
+                      DateCase{"UnixSeconds", "1709301600", "", {3, 1, 2024}, 9 * 60},
+                      DateCase{"UnixMilliseconds", "1709301600000", "", {3, 1, 2024}, 9 * 60},
+                      DateCase{"DayFirstDotted", "15.03.2024 19:05", "", {3, 15, 2024}, 19 * 60 + 5},
+                      DateCase{"MonthFirstTwelveHour", "3/15/2024 7:05 PM", "", {3, 15, 2024}, 19 * 60 + 5},
+                      DateCase{"MidnightTwelveHour", "3/15/2024 12:10 am", "", {3, 15, 2024}, 10},
+                      DateCase{"YearFirstSlashes", "2024/3/5", "", {3, 5, 2024}},
+                      DateCase{"GivenLayout", "5 Mar 2024 7:05 PM", "d MMM yyyy h:mm AP", {3, 5, 2024}, 19 * 60 + 5}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DateCells, TwoDigitYearsAndTextAreBadRows) {
+    cli::DateReader reader("", QTimeZone("America/New_York"));
+    std::string why;
+    ASSERT_TRUE(reader.Settle({"3/15/24"}, why));
+    EXPECT_EQ(reader.Read("3/15/24", "").why, "the year has two digits; give the layout with --date-format");
+    EXPECT_EQ(reader.Read("yesterday", "").why, "it is not a date");
+    EXPECT_EQ(reader.Read("2024-03-05", "25:00").why, "the time \"25:00\" is not a time");
+}
+
+}  // namespace
+}  // namespace pondrel
