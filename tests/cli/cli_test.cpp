@@ -378,6 +378,7 @@ struct DateCase {
     Date day;             // local calendar day in New York
     int minute = -1;      // minute of the day, -1 when no time is known
 };
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
 class DateCells : public ::testing::TestWithParam<DateCase> {};
 
