@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Pondrel and starts it in its start-up folder.
+# Builds Pondrel and pondrel-cli, then starts Pondrel in its start-up folder.
 # The program reads table.dat, weight.hlp and weight.ini from the folder it
 # is started in: the delivered table and help are copied there when missing or changed,
 # weight.ini (the recent-file list) is left as the user has it.
@@ -9,7 +9,7 @@ repo=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 "$repo/scripts/bootstrap.sh"
 cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$repo/build" --target pondrel
+cmake --build "$repo/build" --target pondrel pondrel-cli
 
 # The same launcher the installed program uses.
 PONDREL_DATA_DIR="$repo/data" PONDREL_BIN="$repo/build/src/app/pondrel" \

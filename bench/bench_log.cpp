@@ -1,9 +1,15 @@
 // Writing and reading a weight file with every one of the 1850 plan days
-// recorded: as text in memory, and through the disk.
+// recorded: as text in memory, and through the disk; and reading damaged
+// files of every kind.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <sys/resource.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "recent_files.h"
+#include "std_table.h"
 #include "weight_file.h"
 
 namespace {
@@ -65,6 +71,65 @@ void BM_ReadFile(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadFile);
+
+// Damaged or hostile files: each must be refused (or read) at once, with
+// the reader's memory independent of the file's size. Peak memory of the
+// whole process is reported as the counter peak_MB.
+enum Hostile { kLongField, kSparseTail, kTableLongName, kSettingsLongPath };
+
+std::string HostilePath(Hostile kind) {
+    return (std::filesystem::temp_directory_path() /
+            ("pondrel_bench_hostile_" + std::to_string(kind))).string();
+}
+
+void MakeHostile(Hostile kind) {
+    const std::string path = HostilePath(kind);
+    std::ofstream out(path, std::ios::binary);
+    switch (kind) {
+        case kLongField:  // a 100 MB start weight
+            out << "0,1,5,6,30\r\n3,15,1996\r\n";
+            for (int mb = 0; mb < 100; ++mb) out << std::string(1u << 20, '7');
+            break;
+        case kSparseTail:  // a valid file followed by a gigabyte of NUL bytes
+            out << "0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n1\r\n1,150\r\n";
+            out.close();
+            std::filesystem::resize_file(path, 1ull << 30);
+            break;
+        case kTableLongName:  // a 5 MB month name after a few values
+            out << "1,2,3," << std::string(5u << 20, 'J');
+            break;
+        case kSettingsLongPath:  // a 1 MB path
+            out << "/" << std::string(1u << 20, 'p') << "\r\n";
+            break;
+    }
+}
+
+void BM_ReadHostile(benchmark::State& state) {
+    const auto kind = static_cast<Hostile>(state.range(0));
+    MakeHostile(kind);
+    const std::string path = HostilePath(kind);
+    for (auto _ : state) {
+        WeightLog log;
+        StdTableData table;
+        switch (kind) {
+            case kLongField:
+            case kSparseTail: benchmark::DoNotOptimize(ReadWeightFile(path, log)); break;
+            case kTableLongName: benchmark::DoNotOptimize(LoadStdTable(path, table)); break;
+            case kSettingsLongPath: benchmark::DoNotOptimize(LoadRecentFiles(path)); break;
+        }
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadHostile)
+    ->ArgName("kind")
+    ->Arg(kLongField)
+    ->Arg(kSparseTail)
+    ->Arg(kTableLongName)
+    ->Arg(kSettingsLongPath)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,17 +1,37 @@
 // Feeds arbitrary bytes to the weight-file reader: it must fail cleanly,
-// never crash or read outside the log.
+// never crash or read outside the log; and whatever it accepts must be
+// written and read back as the same log.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "weight_file.h"
 
+namespace {
+
+// The log as a file keeps it: profile, dates, plan span and the weights of
+// the plan's days.
+bool SameLog(const pondrel::WeightLog& a, const pondrel::WeightLog& b) {
+    if (a.Sex != b.Sex || a.Build != b.Build || a.HeightFeet != b.HeightFeet ||
+        a.HeightInches != b.HeightInches || a.Age != b.Age || a.StartMonth != b.StartMonth ||
+        a.StartDay != b.StartDay || a.StartYear != b.StartYear || a.StartWeight != b.StartWeight ||
+        a.GoalMonth != b.GoalMonth || a.GoalDay != b.GoalDay || a.GoalYear != b.GoalYear ||
+        a.GoalWeight != b.GoalWeight || a.DayCount != b.DayCount || a.EntryCount != b.EntryCount)
+        return false;
+    for (int k = 1; k <= a.DayCount && k <= pondrel::kMaxPlanDays; ++k)
+        if (a.Weights[static_cast<std::size_t>(k)] != b.Weights[static_cast<std::size_t>(k)]) return false;
+    return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pondrel::WeightLog log = pondrel::NewWeightLog(3, 15, 1996);
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (pondrel::ReadWeightText(text, log)) {
-        // Whatever was read must be writable again.
-        (void)pondrel::WeightFileText(log);
-    }
+    if (!pondrel::ReadWeightText(text, log)) return 0;
+    const std::string written = pondrel::WeightFileText(log);  // also recounts EntryCount
+    pondrel::WeightLog back = pondrel::NewWeightLog(1, 1, 2000);
+    if (!pondrel::ReadWeightText(written, back) || !SameLog(log, back)) std::abort();
     return 0;
 }

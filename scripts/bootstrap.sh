@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-liberation2 "$@")
+          libbenchmark-dev libcsv-dev fonts-liberation2 "$@")
 
 missing=()
 for p in "${packages[@]}"; do

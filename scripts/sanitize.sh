@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them headless.
+# UndefinedBehaviorSanitizer (float-to-integer overflow included, which
+# GCC leaves out of "undefined") and runs them headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/bootstrap.sh

@@ -1,5 +1,6 @@
 #include "analysis.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "picture.h"
@@ -9,7 +10,7 @@ namespace pondrel {
 std::optional<double> LastRecordedWeight(const WeightLog& log) {
     // A count from a foreign file must not walk past the array.
     double last = std::floor(log.DayCount);
-    if (last > kMaxPlanDays) last = kMaxPlanDays;
+    last = std::clamp(last, 0.0, static_cast<double>(kMaxPlanDays));
     for (int d = static_cast<int>(last); d >= 1; --d) {
         if (log.Weights[static_cast<std::size_t>(d)] != 0) return log.Weights[static_cast<std::size_t>(d)];
     }
@@ -37,11 +38,11 @@ RangeResult CompareWithRange(double weight, WeightRange range) {
     RangeResult r;
     if (weight < range.low) {
         r.within = false;
-        r.distance = static_cast<int>(range.low - weight);
+        r.distance = SaturatedInt(range.low - weight);
         r.word = "below";
     } else if (weight > range.high) {
         r.within = false;
-        r.distance = static_cast<int>(weight - range.high);
+        r.distance = SaturatedInt(weight - range.high);
         r.word = "above";
     }
     return r;
@@ -65,7 +66,7 @@ double MaintenanceHundreds(int sex, int age, double weight) {
     return m;
 }
 
-int CaloriesOf(double hundreds) { return 10 * static_cast<int>(std::floor(10 * hundreds)); }
+int CaloriesOf(double hundreds) { return SaturatedInt(10 * std::floor(10 * hundreds)); }
 
 int MaintenanceCalories(int sex, int age, double weight) {
     return CaloriesOf(MaintenanceHundreds(sex, age, weight));

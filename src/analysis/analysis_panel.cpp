@@ -30,7 +30,9 @@ struct AnalysisPanel::Impl {
     void Draw(Canvas& canvas, const AnalysisSheet& s) {
         for (const SheetBox& b : s.boxes)
             ShadowBox(canvas, b.width, b.height, b.column, b.row, QB(b.fill), QB(b.border));
+        TextBlocks blocks(canvas);
         for (const SheetText& t : s.texts) {
+            blocks.Enter(t.block);
             canvas.SetBold(t.bold);
             switch (t.align) {
                 case TextAlign::Left: TextAt(canvas, t.text, t.column, t.row, QB(t.colour)); break;

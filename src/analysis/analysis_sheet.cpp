@@ -14,19 +14,24 @@ class SheetWriter {
 public:
     explicit SheetWriter(AnalysisSheet& sheet) : s_(sheet) {}
     void At(const std::string& text, double column, double row, int colour) {
-        s_.texts.push_back({row, column, TextAlign::Left, colour, false, text});
+        s_.texts.push_back({row, column, TextAlign::Left, colour, false, text, block_});
     }
     void Centred(const std::string& text, double column, double row, int colour, bool bold = false) {
-        s_.texts.push_back({row, column, TextAlign::Centre, colour, bold, text});
+        s_.texts.push_back({row, column, TextAlign::Centre, colour, bold, text, block_});
     }
     void Right(const std::string& text, double column, double row, int colour) {
-        s_.texts.push_back({row, column, TextAlign::Right, colour, false, text});
+        s_.texts.push_back({row, column, TextAlign::Right, colour, false, text, block_});
     }
+    // The texts that follow belong to paragraph `block` (0: each alone).
+    void Paragraph(int block) { block_ = block; }
     void Buf(int line, const std::string& text) { s_.buffer[static_cast<std::size_t>(line)] = text; }
 
 private:
     AnalysisSheet& s_;
+    int block_ = 0;
 };
+
+enum Paragraph { Alone, RangeVerdictText, MaintainNow, ReachGoal, MaintainGoal };
 
 void Profile(AnalysisSheet& s, SheetWriter& w, const std::string& fileTitle) {
     s.boxes.push_back({16, 23, 15, 2, 1, 12});
@@ -83,10 +88,12 @@ void WeightAnalysis(AnalysisSheet& s, SheetWriter& w) {
         "between" + NumText(s.range.low) + " and" + NumText(s.range.high) + " pounds. You",
         RangeVerdict(s.rangeW),
     };
+    w.Paragraph(RangeVerdictText);
     for (int i = 0; i < 4; ++i) {
         w.At(lines[i], 35, 4 + i, kValue);
         w.Buf(18 + i, lines[i]);
     }
+    w.Paragraph(Alone);
     w.Buf(16, "         WEIGHT ANALYSIS");
 }
 
@@ -98,14 +105,17 @@ void CalorieAnalysis(AnalysisSheet& s, SheetWriter& w) {
         w.At(text, 35, row, colour);
         w.Buf(bufferLine, text);
     };
+    w.Paragraph(MaintainNow);
     line(10, 26, "You need" + NumText(s.maintainW) + " calories per day");
     line(11, 27, "to maintain your current weight.");
+    w.Paragraph(Alone);
 
     if (!s.tablePresent) {
         line(12, 28, "This is your goal weight.");
         return;
     }
 
+    w.Paragraph(ReachGoal);
     if (s.rangeG.within) {
         line(12, 28, "To reach your goal (within your");
         line(13, 29, "range), use this:");
@@ -113,6 +123,7 @@ void CalorieAnalysis(AnalysisSheet& s, SheetWriter& w) {
         line(12, 28, "To reach your goal (" + NumTextTrim(s.rangeG.distance) + Pounds(s.rangeG.distance));
         line(13, 29, s.rangeG.word + " desired range), use this:");
     }
+    w.Paragraph(Alone);
     const std::string direction = s.G >= s.W ? "Gain" : "Lose";
     line(14, 31, "  Calories  " + direction + " Per  " + "Weeks to", kCaption);
     line(15, 32, "  Per Day     Week          Goal", kCaption);
@@ -124,8 +135,10 @@ void CalorieAnalysis(AnalysisSheet& s, SheetWriter& w) {
         w.Right(FormatPicture(r.weeks, "##0.0"), 59, row, kValue);
     }
 
+    w.Paragraph(MaintainGoal);
     line(20, 33, "You will need" + NumText(s.maintainG) + " calories each");
     line(21, 34, "day for goal weight maintenance.");
+    w.Paragraph(Alone);
 }
 
 // Writes `text` so that it ends at character `end` (from 1) of `field`.

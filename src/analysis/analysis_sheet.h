@@ -20,6 +20,7 @@ struct SheetText {
     int colour = 15;  // palette index
     bool bold = false;
     std::string text;
+    int block = 0;  // lines of one paragraph share a number (0: alone)
 };
 
 // A framed box (ShadowBox), sizes and place in text cells.

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 #include "tool_pictures.h"
 
@@ -66,8 +68,7 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
                               "Liberation Serif"});
     display.setStyleHint(QFont::Decorative);
     display.setItalic(true);
-    display.setBold(true);
-    display.setPixelSize(Tw(1335) * 2 / 3);
+    display.setPointSizeF(48);
     caption->setFont(display);
     caption->setAlignment(Qt::AlignCenter);
     caption->setGeometry(banner->rect());
@@ -84,16 +85,19 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
     serif.setPointSizeF(12);
     serif.setBold(true);
     NoticeBox(this, "Text2",
-              "Pondrel weight goal planner.\nPublished by the Pondrel developers; "
-              "free software under the MIT licence, without any warranty.",
+              "Pondrel weight goal planner, version " PONDREL_VERSION
+              ".\nPublished by the Pondrel developers: free software, MIT licence, "
+              "no warranty.",
               serif)
         ->setGeometry(TwRect(2040, 1560, 3615, 1575));
 
     QFont sans(QStringList{"Arial", "Liberation Sans"});
-    sans.setPixelSize(Tw(735) * 2 / 5);
+    sans.setPointSizeF(15.75);
     sans.setBold(true);
-    NoticeBox(this, "Text1", "Pondrel\nHealth", sans)
-        ->setGeometry(TwRect(240, 3000, 1455, 735));
+    QPlainTextEdit* text1 = NoticeBox(this, "Text1", "Pondrel\nHealth", sans);
+    text1->setGeometry(TwRect(240, 3000, 1455, 735));
+    // Two lines of this size fill the box to its last pixel.
+    text1->document()->setDocumentMargin(0);
 
     auto* ok = new QPushButton("&OK", this);
     ok->setObjectName("Command1");
@@ -103,6 +107,41 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     ok->setGeometry(TwRect(3360, 3360, 975, 495));
     connect(ok, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+namespace {
+// The frame the window manager has put around a window; none before it is shown.
+QMargins FrameOf(const QWidget& w) {
+    const QRect outer = w.frameGeometry(), inner = w.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+}  // namespace
+
+void FrmAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Centre();
+}
+
+void FrmAbout::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    // The first showing learns its frame from the window manager only now.
+    if (isVisible() && FrameOf(*this) != centredWith_) Centre();
+}
+
+void FrmAbout::Centre() {
+    const QScreen* s = parentWidget() ? parentWidget()->screen() : screen();
+    if (s == nullptr) return;
+    centredWith_ = FrameOf(*this);
+    QMargins frame = centredWith_;
+    // Not framed yet: the main window's frame is the best guess of its own.
+    if (frame.isNull() && parentWidget()) frame = FrameOf(*parentWidget()->window());
+    const QSize outer = size().grownBy(frame);
+    const QRect area = s->geometry();
+    const QPoint client(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
+                        area.y() + (area.height() - outer.height()) / 2 + frame.top());
+    // Placed by its client area: Qt's own idea of the frame may lag behind.
+    if (geometry().topLeft() != client) setGeometry(QRect(client, size()));
 }
 
 }  // namespace pondrel

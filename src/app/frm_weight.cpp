@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,8 +13,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleOptionToolButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 
 #include "about_box.h"
@@ -62,19 +66,31 @@ private:
     int index_;
 };
 
+std::string FolderOf(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
 }  // namespace
 
 FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     setObjectName("frmWeight");
-    setWindowIcon(ScaleIcon());
+    // One icon for every window of the program (help, message boxes, file
+    // dialogs, About): the application's, which they all inherit.
+    QApplication::setWindowIcon(AppIcon());
     canvas_ = new CanvasWidget(this);
     setCentralWidget(canvas_);
     timer1_.setObjectName("Timer1");
     timer1_.setInterval(1000);
     connect(&timer1_, &QTimer::timeout, this, &FrmWeight::Timer1_Tick);
+    fitTimer_.setSingleShot(true);
+    fitTimer_.setInterval(150);
+    connect(&fitTimer_, &QTimer::timeout, this, &FrmWeight::FitInsideScreen);
     BuildMenus();
     BuildToolbar();
-    StartUp();
+    // The file named at start is opened once the window shows, so a File
+    // Open Error appears over it.
+    if (StartUp() && !env_.OpenAtStart.empty())
+        QTimer::singleShot(0, this, [this] { OpenNamedFile(env_.OpenAtStart); });
 }
 
 FrmWeight::~FrmWeight() = default;
@@ -386,6 +402,7 @@ void FrmWeight::CmdOpenFile() {
         spec.filter = "Weight Files (*.wyw)";
         spec.initialName = "*.wyw";
         spec.fileMustExist = true;
+        spec.folder = DialogFolder();
         const auto name = env_.dialogs.OpenFileName(spec);
         if (!name) return;
         chosen = *name;
@@ -414,6 +431,7 @@ void FrmWeight::CmdOpenFile() {
     RFile_Update(state_.recent, state_.doc.FilePath);
     RefreshRecentMenu();
     state_.doc.Saved = true;
+    lastFolder_ = FolderOf(state_.doc.FilePath);
 }
 
 void FrmWeight::SaveCommand() {
@@ -431,8 +449,7 @@ bool FrmWeight::SaveFile(bool askName) {
         spec.initialName = state_.doc.FileTitle + ".wyw";
         spec.defaultSuffix = "wyw";
         spec.confirmReplace = true;
-        if (state_.doc.FileTitle != "NEW" && !state_.doc.FilePath.empty())
-            spec.folder = QFileInfo(QString::fromStdString(state_.doc.FilePath)).absolutePath().toStdString();
+        spec.folder = DialogFolder();
         const auto name = env_.dialogs.SaveFileName(spec);
         if (!name) return false;
         state_.doc.FilePath = WithDefaultExtension(*name);
@@ -460,12 +477,26 @@ bool FrmWeight::SaveFile(bool askName) {
     RFile_Update(state_.recent, path);
     RefreshRecentMenu();
     state_.doc.Saved = true;
+    lastFolder_ = FolderOf(path);
     return true;
+}
+
+std::string FrmWeight::DialogFolder() const {
+    if (!lastFolder_.empty()) return lastFolder_;
+    // Where users keep their files, not the program's hidden start-up folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return (!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath())
+        .toStdString();
 }
 
 void FrmWeight::OpenRecentEntry(int index) {
     if (ended_ || index < 0 || index >= state_.recent.RecentCount) return;
-    state_.RecentPick = state_.recent.RecentFile[index];
+    OpenNamedFile(state_.recent.RecentFile[index]);
+}
+
+void FrmWeight::OpenNamedFile(const std::string& path) {
+    if (ended_ || path.empty()) return;
+    state_.RecentPick = path;
     state_.OpenRecent = true;
     RunCommand(CmdOpen);
 }
@@ -534,6 +565,44 @@ void FrmWeight::Redraw() {
 
 void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
     if (!ended_ && state_.CurrentView == CmdEdit) editor_->MousePress(point.x(), point.y(), button);
+}
+
+void FrmWeight::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    // The size to restore was the whole screen for the client area alone;
+    // the window manager's frame would put the title bar above the screen.
+    // Fitted when the manager has restored the size and framed the window
+    // again, which comes after this event and in several steps.
+    if ((old & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        fitTimer_.start();
+}
+
+void FrmWeight::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (fitTimer_.isActive()) fitTimer_.start();
+}
+
+void FrmWeight::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (fitTimer_.isActive()) fitTimer_.start();
+}
+
+void FrmWeight::FitInsideScreen() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QScreen* s = screen();
+    if (s == nullptr) return;
+    const QRect avail = s->availableGeometry();
+    const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QRect frame = geometry().marginsAdded(m);
+    frame.setWidth(std::min(frame.width(), avail.width()));
+    frame.setHeight(std::min(frame.height(), avail.height()));
+    frame.moveLeft(std::clamp(frame.left(), avail.left(), avail.right() - frame.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), avail.top(), avail.bottom() - frame.height() + 1));
+    const QRect client = frame.marginsRemoved(m);
+    if (client != geometry()) setGeometry(client);
 }
 
 void FrmWeight::closeEvent(QCloseEvent* event) {

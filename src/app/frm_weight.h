@@ -33,6 +33,8 @@ struct AppEnvironment {
     // Ends the program with a status; called once, after which the window
     // handles no further commands.
     std::function<void(int)> quit;
+    // A weight file to open once the window is up ("" = none), as Open does.
+    std::string OpenAtStart = {};
 };
 
 class FrmWeight : public QMainWindow {
@@ -49,6 +51,7 @@ public:
     bool SaveFile(bool askName);
     void SaveCommand();              // mnuFileSave / cmdTool(2)
     void OpenRecentEntry(int index); // mnuFileRecent(i)
+    void OpenNamedFile(const std::string& path);  // Open without its dialog
     void HelpContents();
     void ShowAbout();
 
@@ -65,6 +68,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,6 +79,7 @@ private:
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);
     void SetCaption();
+    void FitInsideScreen();
     void RefreshRecentMenu();
     void PaintRequest();
     void Redraw();
@@ -87,6 +94,9 @@ private:
     void CmdExitProgram();
     bool HandleSaveAnswer();  // false: the command must stop
     void End(int status);
+    // Where the next Open or Save As dialog starts: the folder of the last
+    // file opened or saved in this run, else the user's documents folder.
+    std::string DialogFolder() const;
 
     AppEnvironment env_;
     AppState state_;
@@ -109,7 +119,9 @@ private:
     int tipShown_ = -1;
 
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open
+    std::string lastFolder_;
     bool ended_ = false;
+    QTimer fitTimer_;  // runs from a restore until the window manager is done
     bool exitRefused_ = false;  // the last Exit stopped without ending
 };
 

@@ -1,20 +1,50 @@
 // Pondrel: starts the main window in the current folder with the real
-// dialogs, printer and help window.
+// dialogs, printer and help window; opens the weight file named on the
+// command line, if any.
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <cstdio>
+
+#include "command_line.h"
 
 #include "frm_weight.h"
 #include "help_viewer.h"
 #include "qt_dialogs.h"
 #include "qt_print_page.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Pondrel");
-    QApplication::setApplicationVersion(PONDREL_VERSION);
+namespace {
+
+void SetIdentity() {
+    QCoreApplication::setApplicationName("Pondrel");
+    QCoreApplication::setApplicationVersion(PONDREL_VERSION);
     // No display name: Qt would append it to the caption, which must read
     // exactly "Pondrel, Current File: ...".
+}
+
+// Prints what the command line asked for; true when the program ends here.
+bool Answered(const pondrel::CommandLine& line) {
+    std::fputs(line.out.c_str(), stdout);
+    std::fputs(line.err.c_str(), stderr);
+    return line.exitNow;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Help and version need no display. A mistake is reported below, once
+    // QApplication has taken its own options.
+    if (pondrel::AsksForInfoOnly(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        SetIdentity();
+        const pondrel::CommandLine line = pondrel::ParseCommandLine(QCoreApplication::arguments());
+        if (line.exitNow && line.status == 0 && Answered(line)) return 0;
+    }
+    QApplication app(argc, argv);
+    SetIdentity();
+    // Parsed after QApplication has taken its own options (-platform, ...).
+    const pondrel::CommandLine line = pondrel::ParseCommandLine(QCoreApplication::arguments());
+    if (Answered(line)) return line.status;
 
     const std::string startDir = QDir::currentPath().toStdString();
     const QDate today = QDate::currentDate();
@@ -31,7 +61,8 @@ int main(int argc, char** argv) {
                                     quitRequested = true;
                                     status = s;
                                     QCoreApplication::exit(s);
-                                }};
+                                },
+                                line.file.value_or("")};
     pondrel::FrmWeight window(std::move(env));
     // Start-up may already have ended the program (no standard table).
     if (quitRequested) return status;

@@ -44,6 +44,11 @@ public:
     virtual void SetDrawStyle(int style) = 0;   // 0 solid, 1 dash, 2 dot, 3 dash-dot
 
     virtual void SetHourglass(bool busy) = 0;
+
+    // The texts drawn between these form one block, read as a whole (a
+    // sentence over several lines). Surfaces that keep no texts ignore it.
+    virtual void BeginTextBlock() {}
+    virtual void EndTextBlock() {}
 };
 
 // Shows the hourglass while it lives, whatever way the scope is left.
@@ -56,6 +61,26 @@ public:
 
 private:
     Canvas& canvas_;
+};
+
+// Opens and closes text blocks as a run of texts names them: texts with the
+// same non-zero block number in a row form one block, 0 is no block.
+class TextBlocks {
+public:
+    explicit TextBlocks(Canvas& canvas) : canvas_(canvas) {}
+    ~TextBlocks() { Enter(0); }
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+    void Enter(int block) {
+        if (block == open_) return;
+        if (open_ != 0) canvas_.EndTextBlock();
+        if (block != 0) canvas_.BeginTextBlock();
+        open_ = block;
+    }
+
+private:
+    Canvas& canvas_;
+    int open_ = 0;
 };
 
 }  // namespace pondrel

@@ -1,5 +1,6 @@
 #include "canvas_widget.h"
 
+#include "canvas_accessible.h"
 #include "qt_pen_style.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,8 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    InstallCanvasAccessibility();
+    texts_.SetChanged([this] { QueueCanvasTextsChanged(*this, texts_.notifyQueued); });
 }
 
 CanvasWidget::~CanvasWidget() {
@@ -95,6 +98,12 @@ void CanvasWidget::BeginStrips(const QVector<QRectF>& canvasRects) {
         stripRects_.append(QRectF(device));  // fewer than the region's disjoint pieces
     }
     strips_ = region & QRegion(rect());
+    std::vector<CanvasRect> clip;
+    for (const QRectF& r : canvasRects) {
+        const QRectF n = r.normalized();
+        clip.push_back({n.x(), n.y(), n.width(), n.height()});
+    }
+    texts_.SetClip(std::move(clip));
     if (painter_) painter_->setClipRegion(*strips_);
 }
 
@@ -107,6 +116,7 @@ void CanvasWidget::EndStrips() {
     // be most of the plot.
     dirty_ += *strips_;
     strips_.reset();
+    texts_.SetClip({});
     if (painter_) painter_->setClipping(false);
 }
 
@@ -250,6 +260,7 @@ void CanvasWidget::MakeImage() {
     image_ = QImage((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr);
     image_.fill(ToQColor(back_));
+    texts_.Clear();
 }
 
 double CanvasWidget::Sx(double x) const { return x * width() / kUnitsX; }
@@ -318,6 +329,7 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     curX_ = x2;
     curY_ = y2;
     if (OutsideStrips(DeviceBox(x1, y1, x2, y2))) return;
+    texts_.Cover(x1, y1, x2, y2);
     FlushLines();
     QRectF r = DeviceBox(x1, y1, x2, y2);
     // Never thinner than the pen, centred like a line of that width.
@@ -391,7 +403,9 @@ QFont CanvasWidget::MakeFont(double scale, bool bold) const {
     const double byWidth = width() / 40.0;
     const double cellHeight = height() * 14.0 / kUnitsY;
     const double pixels = std::max(4.0, std::min(byWidth, cellHeight / 1.17) * scale);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    // Never rounded up: a line written for its box fills it to the last
+    // unit at the rule's size, and half a pixel more runs into the border.
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(pixels))));
     font.setBold(bold);
     return font;
 }
@@ -442,6 +456,8 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
             p.drawText(QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), s);
             Dirty(bounds);
         }
+        texts_.Add(text, {curX_, curY_, advance * kUnitsX / std::max(1, width()),
+                          fm.height() * kUnitsY / std::max(1, height())}, bold_);
     }
     curX_ += advance * kUnitsX / std::max(1, width());
 }
@@ -480,12 +496,14 @@ void CanvasWidget::Cls() {
     if (strips_) {
         FlushLines();
         FillDevice(QRectF(strips_->boundingRect()), ToQColor(back_));
+        texts_.Clear();  // only what lies in the strips
         return;
     }
     if (tap_) tap_->Cls();
     EndPainting();
     if (image_.isNull()) MakeImage();
     image_.fill(ToQColor(back_));
+    texts_.Clear();
     Dirty(QRectF(rect()));
 }
 

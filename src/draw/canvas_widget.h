@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "canvas.h"
+#include "canvas_texts.h"
 
 namespace pondrel {
 
@@ -50,6 +51,17 @@ public:
     void SetDrawWidth(int pixels) override;
     void SetDrawStyle(int style) override;
     void SetHourglass(bool busy) override;
+    void BeginTextBlock() override {
+        if (tap_) tap_->BeginTextBlock();
+        texts_.BeginBlock();
+    }
+    void EndTextBlock() override {
+        if (tap_) tap_->EndTextBlock();
+        texts_.EndBlock();
+    }
+
+    // The texts on the canvas now (what screen readers are told).
+    const CanvasTexts& DrawnTexts() const { return texts_; }
 
     // Places a control at a rectangle in canvas units and keeps it there
     // across resizes. Call again to move it.
@@ -148,6 +160,7 @@ private:
     int busyDepth_ = 0;
     std::map<QWidget*, QRectF> placed_;
     std::map<QWidget*, bool> canvasFont_;  // true: canvas font, false: button font
+    CanvasTexts texts_;
 };
 
 }  // namespace pondrel

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace pondrel {
@@ -232,6 +233,13 @@ std::string RoundTripNumText(double value) {
     if (significant <= 15) return NumTextTrim(value);
     const std::string plain = d.intPart.empty() ? "." + d.fracPart : Plain(d);
     return value < 0 ? "-" + plain : plain;
+}
+
+int SaturatedInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
 }
 
 double RoundHalfEven(double value) {

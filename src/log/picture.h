@@ -28,6 +28,11 @@ std::string NumTextTrim(double value);
 // The weight-file writer writes every number this way.
 std::string RoundTripNumText(double value);
 
+// The whole part of `value` (cut toward zero) as an int, held at the int
+// range and 0 for NaN: a value from a file, however large, never reaches
+// an undefined conversion.
+int SaturatedInt(double value);
+
 // Nearest integer, halves to the even neighbour (150.5 -> 150, 151.5 -> 152).
 double RoundHalfEven(double value);
 

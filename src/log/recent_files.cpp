@@ -67,7 +67,14 @@ void RFile_Update(RecentFiles& recent, const std::string& NewFile) {
 
 std::string RecentFilesText(const RecentFiles& recent) {
     std::string text;
-    for (const auto& path : recent.RecentFile) text += "\"" + path + "\"\r\n";
+    for (const auto& path : recent.RecentFile) {
+        // A quoted field ends at the next quote, so a path holding one is
+        // written as it stands (the reader takes it up to the line end).
+        if (path.find('"') != std::string::npos)
+            text += path + "\r\n";
+        else
+            text += "\"" + path + "\"\r\n";
+    }
     return text;
 }
 

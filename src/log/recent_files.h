@@ -24,7 +24,8 @@ RecentFiles LoadRecentFiles(const std::string& path);
 // compared exactly (file names are case-sensitive here).
 void RFile_Update(RecentFiles& recent, const std::string& NewFile);
 
-// The settings text: four CRLF lines, each path in double quotes.
+// The settings text: four CRLF lines, each path in double quotes (a path
+// that holds a double quote itself is written unquoted).
 std::string RecentFilesText(const RecentFiles& recent);
 // Written as every file is saved (ReplaceFileAtomically).
 FileResult SaveRecentFiles(const std::string& path, const RecentFiles& recent);

@@ -13,10 +13,12 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QValidator>
 #include <functional>
 #include <memory>
 #include <array>
 
+#include "canvas_accessible.h"
 #include "editor_rules.h"
 #include "palette.h"
 #include "print_job.h"
@@ -66,6 +68,9 @@ public:
     explicit WeightBox(QWidget* parent) : QLineEdit(parent) {
         // Input-method text would arrive as one string past the key filter.
         setAttribute(Qt::WA_InputMethodEnabled, false);
+        // Whatever way text might still come in, the box refuses a character
+        // the key filter would have dropped.
+        setValidator(new PassingOnly(this));
     }
 
 protected:
@@ -96,16 +101,25 @@ protected:
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
         std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        // The menu's Paste is the action wired to paste() (by name or by
+        // pointer, as the Qt version has it).
         for (QAction* a : menu->actions()) {
-            if (a->objectName() != QLatin1String("edit-paste")) continue;
-            QObject::disconnect(a, &QAction::triggered, this, &QLineEdit::paste);
-            QObject::connect(a, &QAction::triggered, this,
-                             [this] { InsertPassing(QGuiApplication::clipboard()->text()); });
+            const bool paste = QObject::disconnect(a, SIGNAL(triggered()), this, SLOT(paste())) |
+                               QObject::disconnect(a, &QAction::triggered, this, &QLineEdit::paste);
+            if (paste)
+                QObject::connect(a, &QAction::triggered, this,
+                                 [this] { InsertPassing(QGuiApplication::clipboard()->text()); });
         }
         menu->exec(e->globalPos());
     }
 
 private:
+    struct PassingOnly : QValidator {
+        using QValidator::QValidator;
+        State validate(QString& input, int&) const override {
+            return Passing(input) == input ? Acceptable : Invalid;
+        }
+    };
     static QString Passing(const QString& text) {
         return QString::fromStdString(WeightTextPasses(text.toStdString()));
     }
@@ -162,6 +176,7 @@ void EditorPanel::Impl::Build() {
 
     wscroll = new QScrollBar(Qt::Vertical, parent);
     wscroll->setObjectName("wscroll");
+    wscroll->setAccessibleName("Plan day");
     wscroll->setRange(1, 1);
     wscroll->setSingleStep(1);
     wscroll->setPageStep(kEditorPageStep);
@@ -195,6 +210,7 @@ void EditorPanel::Impl::ShowSelected() {
     // Selected, so that typing replaces the day's weight (the box takes at
     // most five characters and would refuse the new digits otherwise).
     wtext->selectAll();
+    SetSpokenName(*wtext, QString::fromStdString(WeightBoxName(Log(), ctx.state.table, win.s)));
     PlaceWeightBox();
 }
 

@@ -157,6 +157,10 @@ std::string ListDateText(const StdTableData& table, const Date& date) {
     return table.Month(date.month) + NumText(date.day) + "," + NumText(date.year);
 }
 
+std::string WeightBoxName(const WeightLog& log, const StdTableData& table, int day) {
+    return "Weight on " + ListDateText(table, DateOfPlanDay(log, day));
+}
+
 CalendarMonth MakeCalendarMonth(const StdTableData& table, int month, int year) {
     CalendarMonth cal;
     cal.month = month;

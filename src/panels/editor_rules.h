@@ -75,6 +75,9 @@ std::string WeightTextPasses(const std::string& text);
 // Date text of a list row: month name, day and year ("Jan 5, 1996").
 std::string ListDateText(const StdTableData& table, const Date& date);
 
+// The weight box's name for plan day `day`: "Weight on Sep 15, 1996".
+std::string WeightBoxName(const WeightLog& log, const StdTableData& table, int day);
+
 // ---- month calendar ----
 struct CalendarMonth {
     int month = 1;

@@ -12,8 +12,10 @@
 #include <string>
 
 #include "calendar.h"
+#include "canvas_accessible.h"
 #include "canvas_routines.h"
 #include "file_info_rules.h"
+#include "value_label.h"
 
 namespace pondrel {
 
@@ -31,7 +33,7 @@ struct FileInfoPanel::Impl : QObject {
     explicit Impl(PanelContext context) : ctx(std::move(context)) {}
 
     PanelContext ctx;
-    std::array<QLabel*, kFileInfoLabelCount> labels{};
+    std::array<ValueLabel*, kFileInfoLabelCount> labels{};
     QScrollBar* scroll = nullptr;
     QPushButton* done = nullptr;
     QPushButton* dateOk = nullptr;
@@ -51,7 +53,7 @@ struct FileInfoPanel::Impl : QObject {
     void Build();
     void PlaceControls();
     void ShowLabelText(int i) {
-        labels[static_cast<std::size_t>(i)]->setText(
+        labels[static_cast<std::size_t>(i)]->SetValue(
             QString::fromStdString(FileInfoLabelText(Log(), Table(), i)));
     }
     void ShowAllLabels() {
@@ -59,6 +61,7 @@ struct FileInfoPanel::Impl : QObject {
     }
     void Highlight(int f, bool on);
     void SetUpScroll();
+    void NameScroll();
     void StoreScrollValue();
     void SelectField(int next);
     void OnScrollChanged(int value);
@@ -78,8 +81,9 @@ struct FileInfoPanel::Impl : QObject {
 void FileInfoPanel::Impl::Build() {
     CanvasWidget& canvas = ctx.canvas;
     for (int i = 0; i < kFileInfoLabelCount; ++i) {
-        auto* label = new QLabel(&canvas);
+        auto* label = new ValueLabel(&canvas);
         label->setObjectName(QString("nlabel_%1").arg(i));
+        label->setAccessibleName(QString::fromStdString(FileInfoLabelName(i)));
         label->setAutoFillBackground(true);
         label->setMargin(0);
         label->setIndent(0);
@@ -138,7 +142,8 @@ void FileInfoPanel::Impl::PlaceControls() {
 
 void FileInfoPanel::Impl::Highlight(int f, bool on) {
     for (int i : LabelsOfField(f)) {
-        QLabel* label = labels[static_cast<std::size_t>(i)];
+        ValueLabel* label = labels[static_cast<std::size_t>(i)];
+        label->SetSelected(on);
         QPalette pal = label->palette();
         pal.setColor(QPalette::Window, ToQColor(QB(on ? kLabelBackSelected : kLabelBack)));
         pal.setColor(QPalette::WindowText, ToQColor(QB(kLabelText)));
@@ -160,6 +165,13 @@ void FileInfoPanel::Impl::SetUpScroll() {
     scroll->setPageStep(s.largeStep);
     scroll->setValue(s.value);
     settingUp = false;
+    NameScroll();
+}
+
+// The scroll bar tells a listener which field it changes and its value.
+void FileInfoPanel::Impl::NameScroll() {
+    SetSpokenName(*scroll, QString::fromStdString("Change " + FileInfoFieldName(field) + ": " +
+                                                     FileInfoFieldValue(Log(), Table(), field)));
 }
 
 void FileInfoPanel::Impl::StoreScrollValue() {
@@ -182,6 +194,7 @@ void FileInfoPanel::Impl::SelectField(int next) {
 void FileInfoPanel::Impl::OnScrollChanged(int value) {
     if (settingUp) return;
     for (int i : StoreFieldValue(Log(), Table(), field, value)) ShowLabelText(i);
+    NameScroll();
 }
 
 void FileInfoPanel::Impl::DrawMessage(const CheckMessage& msg) {
@@ -189,6 +202,9 @@ void FileInfoPanel::Impl::DrawMessage(const CheckMessage& msg) {
     ShadowBox(c, msg.box.width, msg.box.height, msg.box.column, msg.box.row, QB(msg.box.fill),
               QB(msg.box.border));
     c.SetBold(false);
+    // The message is read as one text, not line by line.
+    TextBlocks block(c);
+    block.Enter(1);
     for (const CellText& line : msg.lines) TextAt(c, line.text, line.column, line.row, QB(line.colour));
 }
 

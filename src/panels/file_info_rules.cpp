@@ -95,6 +95,30 @@ std::string FileInfoLabelText(const WeightLog& log, const StdTableData& table, i
     }
 }
 
+std::string FileInfoLabelName(int labelIndex) {
+    static const char* const kNames[kFileInfoLabelCount] = {
+        "Start month", "Start day", "Start year", "Start weight", "Goal month", "Goal day", "Goal year",
+        "Goal weight", "Sex",       "Age",       "Height feet", "Height inches", "Build"};
+    if (labelIndex < 0 || labelIndex >= kFileInfoLabelCount) return {};
+    return kNames[labelIndex];
+}
+
+std::string FileInfoFieldName(int field) {
+    if (field == FieldHeight) return "Height";
+    const std::vector<int> labels = LabelsOfField(field);
+    return labels.empty() ? std::string() : FileInfoLabelName(labels.front());
+}
+
+std::string FileInfoFieldValue(const WeightLog& log, const StdTableData& table, int field) {
+    if (field == FieldHeight)
+        return NumTextTrim(log.HeightFeet) + " ft" + NumText(log.HeightInches) + " in";
+    const std::vector<int> labels = LabelsOfField(field);
+    if (labels.empty()) return {};
+    std::string text = FileInfoLabelText(log, table, labels.front());
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
 ScrollSetup FieldScroll(const WeightLog& log, const StdTableData& table, int field) {
     switch (field) {
         case FieldStartMonth: return {1, 12, 1, 1, ToInt(log.StartMonth)};

@@ -57,6 +57,13 @@ int FieldAfterKey(int field, int keyCode, bool shift);
 // Text of value box i for the log as it stands.
 std::string FileInfoLabelText(const WeightLog& log, const StdTableData& table, int labelIndex);
 
+// What a listener hears for value box i ("Start month", "Height feet"), for
+// a field ("Height" for both height boxes) and for a field's value as shown
+// ("Mar", "5 ft 6 in").
+std::string FileInfoLabelName(int labelIndex);
+std::string FileInfoFieldName(int field);
+std::string FileInfoFieldValue(const WeightLog& log, const StdTableData& table, int field);
+
 struct ScrollSetup {
     int minimum = 0;
     int maximum = 0;

@@ -14,7 +14,7 @@ namespace {
 // a whole number for an exact power of ten; AxisScale corrects the decade).
 double Log10(double x) { return std::log(x) / std::log(10.0); }
 
-int DayCountOf(const WeightLog& log) { return static_cast<int>(log.DayCount); }
+int DayCountOf(const WeightLog& log) { return SaturatedInt(log.DayCount); }
 
 }  // namespace
 
@@ -151,6 +151,12 @@ std::string ReadoutDateText(const StdTableData& table, double dayNumber) {
 
 std::string ReadoutValue(double value) { return FormatPicture(value, " ###.0 lb"); }
 
+std::string CursorName(const StdTableData& table, double dayNumber, double value) {
+    std::string reading = ReadoutValue(value);
+    reading.erase(0, reading.find_first_not_of(' '));
+    return "Cursor on " + PlotDateText(table, dayNumber) + ", " + reading;
+}
+
 DateTag DateTagGeometry(double dayX, double tagWidth) {
     DateTag tag;
     tag.x0 = RoundHalfEven(dayX);
@@ -192,18 +198,22 @@ std::string LongDate(const StdTableData& table, double dayNumber) {
 std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& table,
                                   const PlotData& data) {
     std::vector<BoxText> out;
-    auto add = [&out](double row, double column, BoxText::Align align, int colour,
-                      std::string text, bool bold = false) {
-        out.push_back({row, column, align, colour, bold, std::move(text)});
+    int block = 0;  // the sentence the next lines belong to
+    auto add = [&out, &block](double row, double column, BoxText::Align align, int colour,
+                              std::string text, bool bold = false) {
+        out.push_back({row, column, align, colour, bold, std::move(text), block});
     };
+    enum { Alone, Caption, Projection, AtGoal, Reach };
     const bool weight = data.kind == PlotKind::Weight;
     const double D = log.DayCount;
     const int r0 = data.ReadoutRow;
 
     add(1.75, 70, BoxText::Centre, 14, weight ? "WEIGHT RESULTS" : "GOAL RESULTS", true);
     if (!weight) {
+        block = Caption;
         add(4, 63, BoxText::Left, 15, "Difference from");
         add(5, 63, BoxText::Left, 15, "goal line:");
+        block = Alone;
     }
     double cursorValue = PlottedValue(log, data.kind, data.CursorDay);
     if (!weight) cursorValue += 0.05;
@@ -229,12 +239,14 @@ std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& tabl
         double e = p - std::floor(log.GoalWeight);
         const std::string word = e > 0 ? "above" : "below";
         e = std::fabs(e);
+        block = Projection;
         add(11, 63, BoxText::Left, 15, "At current rate, ");
         add(12, 63, BoxText::Left, 15, "you will weigh");
         add(13, 63, BoxText::Left, 15, FormatPicture(p, "###") + " pounds on");
         add(14, 63, BoxText::Left, 15, "your goal date");
         if (e == 0) {
             add(15, 63, BoxText::Left, 15, LongDate(table, goalDay) + ".");
+            block = AtGoal;
             add(16, 63, BoxText::Left, 15, "This is your");
             add(17, 63, BoxText::Left, 15, "goal weight.");
             return out;
@@ -247,6 +259,7 @@ std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& tabl
         if (b != 0) {
             const double t = std::floor((log.GoalWeight - a) / b);
             if (t > 0 && t <= 2000) {
+                block = Reach;
                 add(19, 63, BoxText::Left, 15, "You will reach");
                 add(20, 63, BoxText::Left, 15, "your goal weight");
                 add(21, 63, BoxText::Left, 15,
@@ -257,6 +270,7 @@ std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& tabl
         double q = a + b * D;
         const std::string word = q > 0 ? "above" : "below";
         q = std::floor(10.0 * std::fabs(q)) / 10.0;
+        block = Projection;
         add(12, 63, BoxText::Left, 15, "At current rate,");
         add(13, 63, BoxText::Left, 15, "your weight will");
         add(14, 63, BoxText::Left, 15, "be" + NumText(q) + " pounds");

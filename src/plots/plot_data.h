@@ -70,6 +70,10 @@ std::string ReadoutDateText(const StdTableData& table, double dayNumber);
 // The readout value, " ###.0 lb".
 std::string ReadoutValue(double value);
 
+// The day scroll bar's name: the cursor's date and the value it reads,
+// "Cursor on Sep 15, 1996, 150.0 lb".
+std::string CursorName(const StdTableData& table, double dayNumber, double value);
+
 // The date tag above the plot for a cursor at canvas x `dayX`.
 struct DateTag {
     double x0 = 0;      // the cursor's x, whole
@@ -94,6 +98,7 @@ struct BoxText {
     int colour = 15;
     bool bold = false;
     std::string text;
+    int block = 0;  // texts of one sentence share a number (0: alone)
 };
 std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& table,
                                   const PlotData& data);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "canvas_accessible.h"
 #include "canvas_routines.h"
 #include "picture.h"
 #include "plot_data.h"
@@ -249,6 +250,8 @@ void PlotPanel::Impl::DrawReadout() {
     c.FillBox(486, 14.0 * (r0 - 1), 626, 14.0 * r0, QB(0));
     TextAt(c, ReadoutDateText(ctx.state.table, Log().StartDayNumber + data.CursorDay - 1), 62, r0, QB(11));
     TextRight(c, ReadoutValue(Value(data.CursorDay)), 77, r0, QB(15));
+    SetSpokenName(*hsbDate, QString::fromStdString(CursorName(
+                                ctx.state.table, Log().StartDayNumber + data.CursorDay - 1, Value(data.CursorDay))));
 }
 
 // Where the cursor on `day` draws: its two lines, its circle and the date
@@ -305,7 +308,9 @@ void PlotPanel::Impl::DrawResults() {
     c.Box(476, 7, 627, 349, QB(12));
     c.Line(476, 301, 627, 301, QB(12));
     constexpr double kInnerRight = 624;  // keep texts inside the box's border
+    TextBlocks blocks(c);
     for (const BoxText& t : ResultsTexts(Log(), ctx.state.table, data)) {
+        blocks.Enter(t.block);
         c.SetBold(t.bold);
         if (t.align == BoxText::Left) {
             // A long month name with a large day and year would run past

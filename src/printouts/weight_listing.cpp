@@ -35,8 +35,9 @@ std::string ListingTitleLine(int page) {
 std::vector<std::vector<std::string>> ListingPages(const WeightLog& log, const StdTableData& table,
                                                    const std::string& fileTitle) {
     std::vector<std::vector<std::string>> pages;
-    // More days than the log can hold are never listed.
-    const double dayCount = std::min(log.DayCount, static_cast<double>(kMaxPlanDays));
+    // More days than the log can hold are never listed; a plan that ends
+    // before it starts lists none, however far before.
+    const double dayCount = std::clamp(log.DayCount, 0.0, static_cast<double>(kMaxPlanDays));
     const int pageCount = static_cast<int>(std::floor((dayCount - 1) / kListingDaysPerPage)) + 1;
     const std::string margin = kListingMargin;
     int d = 1;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -12,20 +13,26 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <functional>
 #include <sys/stat.h>
 
 #include "about_box.h"
+#include "command_line.h"
 #include "file_names.h"
 #include "frm_weight.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
+#include "weight_file.h"
 
 namespace pondrel {
 namespace {
@@ -54,10 +61,11 @@ protected:
     QString In(const QString& name) const { return dir.filePath(name); }
     std::string Path(const QString& name) const { return In(name).toStdString(); }
 
-    FrmWeight& Start() {
+    FrmWeight& Start(const std::string& openAtStart = "") {
         w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024,
                                                        dialogs, printer, help,
-                                                       [this](int s) { quits.push_back(s); }});
+                                                       [this](int s) { quits.push_back(s); },
+                                                       openAtStart});
         w->show();
         QApplication::setActiveWindow(w.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -118,7 +126,14 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
     EXPECT_EQ(f.State().log.StartYear, 2024);
     EXPECT_EQ(f.State().log.GoalYear, 2025);
     EXPECT_TRUE(MainDisplayUp());
-    EXPECT_FALSE(f.windowIcon().isNull());
+    // Every window shows the application's icon; with no theme icon
+    // installed, the drawn scale.
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(f.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_EQ(f.About().windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    const QImage icon = QApplication::windowIcon().pixmap(48, 48).toImage();
+    EXPECT_EQ(icon.size(), QSize(48, 48));
+    EXPECT_NE(icon.pixelColor(24, 24).alpha(), 0);
     EXPECT_FALSE(f.About().isVisible());
     EXPECT_TRUE(dialogs.messages.empty());  // no weight.ini is no error
 
@@ -310,6 +325,8 @@ struct SaveQuestionCase {
     SaveOutcome save;
     bool goesOn;
 };
+
+void PrintTo(const SaveQuestionCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveQuestionTest : public AppTest,
                          public ::testing::WithParamInterface<SaveQuestionCase> {};
@@ -712,12 +729,26 @@ TEST_F(KeepWeightsTest, PastedAndDroppedTextPassesTheKeyFilter) {
     drop("x1y6z0 lb");  // 17 Jun
     EXPECT_EQ(wtext->text(), "160");
     Keys("wtext", Qt::Key_Return);
+
+    // 18 Jun: Paste from the box's own context menu, over the selected 148.1.
+    QGuiApplication::clipboard()->setText("1x4y9");
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith("&Paste")) a->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), wtext->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(wtext, &menuEvent);
+    EXPECT_EQ(wtext->text(), "149");
+    Keys("wtext", Qt::Key_Return);
     dialogs.answers = {IdYes};
     f.close();
     ASSERT_TRUE(f.Ended());
     EXPECT_EQ(Saved(),
               "0,1,5,6,30\r\n6,10,2024\r\n160\r\n12,10,2024\r\n150\r\n"
-              "5\r\n5,150.25\r\n6,139.75\r\n7,150.5\r\n8,160\r\n9,148.05\r\n");
+              "5\r\n5,150.25\r\n6,139.75\r\n7,150.5\r\n8,160\r\n9,149\r\n");
 }
 
 TEST_F(AppTest, FreshStartExitsWithoutAQuestion) {
@@ -977,6 +1008,21 @@ TEST_F(AppTest, RepaintRuleAndResize) {
     f.Canvas().SetTap(nullptr);
 }
 
+TEST_F(AppTest, RestoredFromMaximisedTheWindowFitsTheScreen) {
+    FrmWeight& f = Start();
+    const QRect avail = f.screen()->availableGeometry();
+    f.showNormal();
+    f.setGeometry(avail.adjusted(-20, -30, 40, 50));  // the restore size a frame would overflow
+    QApplication::processEvents();
+    f.showMaximized();
+    QApplication::processEvents();
+    f.showNormal();
+    for (int i = 0; i < 100 && !avail.contains(f.frameGeometry()); ++i) QTest::qWait(10);
+    EXPECT_TRUE(avail.contains(f.frameGeometry())) << f.frameGeometry().x() << "," << f.frameGeometry().y()
+                                                   << " " << f.frameGeometry().width() << "x"
+                                                   << f.frameGeometry().height();
+}
+
 TEST_F(AppTest, AboutBoxAndHelp) {
     FrmWeight& f = Start();
     FrmAbout& about = f.About();
@@ -984,20 +1030,234 @@ TEST_F(AppTest, AboutBoxAndHelp) {
     EXPECT_EQ(about.size(), QSize(387, 264));
     for (const char* name : {"SSPanel1", "Image1", "Shape1", "Text1", "Text2", "Command1"})
         EXPECT_NE(about.findChild<QWidget*>(name), nullptr) << name;
-    QTimer::singleShot(0, &about, [&] {
-        EXPECT_TRUE(about.isVisible());
-        QTest::mouseClick(about.findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    });
-    Trigger("mnuHelpAbout");
-    EXPECT_FALSE(about.isVisible());
+    // The version is the project's, as --version prints it, and fits the box.
+    auto* notice = about.findChild<QPlainTextEdit*>("Text2");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->toPlainText().contains("version " PONDREL_VERSION));
+    about.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(notice->verticalScrollBar()->maximum() > 0) << "the notice overflows its box";
+    about.hide();
+    const QFont banner = about.findChild<QWidget*>("SSPanel1_caption")->font();
+    EXPECT_TRUE(banner.italic());
+    EXPECT_FALSE(banner.bold());
+    EXPECT_EQ(banner.pointSizeF(), 48);
+    const QFont text1 = about.findChild<QWidget*>("Text1")->font();
+    EXPECT_EQ(text1.pointSizeF(), 15.75);
+    EXPECT_TRUE(text1.bold());
+
+    // Centred on the screen, frame and all, the first time as every time.
+    const QPoint screenCentre = f.screen()->geometry().center();
+    std::vector<QPoint> centres;
+    for (int showing = 0; showing < 2; ++showing) {
+        QTimer::singleShot(50, &about, [&] {
+            EXPECT_TRUE(about.isVisible());
+            centres.push_back(about.frameGeometry().center());
+            QTest::mouseClick(about.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        Trigger("mnuHelpAbout");
+        EXPECT_FALSE(about.isVisible());
+    }
+    ASSERT_EQ(centres.size(), 2u);
+    for (const QPoint& c : centres) {
+        EXPECT_LE(std::abs(c.x() - screenCentre.x()), 1) << c.x();
+        EXPECT_LE(std::abs(c.y() - screenCentre.y()), 1) << c.y();
+    }
 
     HelpWindow window;
     window.ShowContents(Path("weight.hlp"));  // not there: said so in the window
-    EXPECT_TRUE(window.Browser().isVisible());
-    EXPECT_EQ(window.Browser().windowTitle(), "Pondrel Help");
+    EXPECT_TRUE(window.Window().isVisible());
+    EXPECT_EQ(window.Window().windowTitle(), "Pondrel Help");
     EXPECT_TRUE(window.Browser().toPlainText().contains("weight.hlp"));
     window.ShowContents(PONDREL_DATA "/weight.hlp");
     EXPECT_TRUE(window.Browser().toPlainText().contains("Weight Plot"));
+}
+
+// The first Open or Save As of a run starts in the user's documents folder
+// (the home folder when there is none), later ones in the folder of the last
+// file opened or saved.
+TEST_F(AppTest, FileDialogsStartInDocumentsThenWhereTheLastFileWas) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("config") && QDir(dir.path()).mkpath("Docs") &&
+                QDir(dir.path()).mkpath("plans"));
+    auto documentsAre = [&](const QString& folder) {
+        QFile dirs(In("config/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dirs.write(("XDG_DOCUMENTS_DIR=\"" + folder + "\"\n").toUtf8());
+    };
+    struct ConfigHome {  // the user's folders are read from here during the test
+        const bool had = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+        explicit ConfigHome(const QString& folder) { qputenv("XDG_CONFIG_HOME", folder.toUtf8()); }
+        ~ConfigHome() { had ? qputenv("XDG_CONFIG_HOME", old) : qunsetenv("XDG_CONFIG_HOME"); }
+    } configHome(In("config"));
+    documentsAre(In("Docs"));
+
+    FrmWeight& f = Start();
+    dialogs.openNames = {std::nullopt};
+    Trigger("mnuFileOpen");
+    dialogs.saveNames = {std::nullopt};
+    Trigger("mnuFileSaveAs");
+    ASSERT_EQ(dialogs.openSpecs.size(), 1u);
+    ASSERT_EQ(dialogs.saveSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.openSpecs[0].folder, Path("Docs"));
+    EXPECT_EQ(dialogs.saveSpecs[0].folder, Path("Docs"));
+
+    dialogs.saveNames = {Path("plans/may.wyw")};
+    Trigger("mnuFileSaveAs");
+    dialogs.openNames = {std::nullopt};
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(dialogs.openSpecs.back().folder, Path("plans"));
+
+    // A file opened without the dialog (recent list, command line) counts too.
+    f.OpenNamedFile(Path("plans/may.wyw"));
+    ASSERT_TRUE(QFile::copy(In("plans/may.wyw"), In("june.wyw")));
+    f.OpenNamedFile(Path("june.wyw"));
+    dialogs.saveNames = {std::nullopt};
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(dialogs.saveSpecs.back().folder, dir.path().toStdString());
+
+    // A run with no documents folder starts in the home folder.
+    documentsAre(In("no-such-folder"));
+    Start();
+    dialogs.openNames = {std::nullopt};
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(dialogs.openSpecs.back().folder, QDir::homePath().toStdString());
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+// The help window as a reader uses it: a link in the contents leads to its
+// section; Back, Forward and Contents by button and by key; Escape closes.
+TEST(HelpWindowTest, LinksBackForwardContentsAndEscape) {
+    HelpWindow help;
+    help.ShowContents(PONDREL_DATA "/weight.hlp");
+    QWidget& window = help.Window();
+    QTextBrowser& browser = help.Browser();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto enabled = [&](const char* name) { return window.findChild<QAction*>(name)->isEnabled(); };
+    auto section = [&] { return browser.source().fragment().toStdString(); };
+    auto top = [&] { return browser.verticalScrollBar()->value(); };
+    EXPECT_FALSE(enabled("helpBack"));
+    EXPECT_FALSE(enabled("helpForward"));
+
+    // Click the contents entry "Keys", as a reader would.
+    QTextCursor link = browser.document()->find("Keys");
+    ASSERT_FALSE(link.isNull());
+    link.setPosition(link.selectionStart() + 1);
+    const QPoint at = browser.cursorRect(link).center();
+    QTest::mouseClick(browser.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(section(), "keys");
+    EXPECT_GT(top(), 0);
+    EXPECT_TRUE(enabled("helpBack"));
+
+    QTest::keyClick(&browser, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(section(), "");
+    EXPECT_EQ(top(), 0);
+    EXPECT_TRUE(enabled("helpForward"));
+    QTest::keyClick(&browser, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(section(), "keys");
+    QTest::keyClick(&browser, Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(section(), "");
+    EXPECT_EQ(top(), 0);
+    QTest::mouseClick(window.findChild<QToolButton*>("helpBackButton"), Qt::LeftButton);
+    EXPECT_EQ(section(), "keys");
+    QTest::mouseClick(window.findChild<QToolButton*>("helpContentsButton"), Qt::LeftButton);
+    EXPECT_EQ(top(), 0);
+
+    QTest::keyClick(&browser, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+
+    // Shown again after a missing file, the help file is shown afresh.
+    help.ShowContents("/no/such/folder/weight.hlp");
+    EXPECT_TRUE(browser.toPlainText().contains("could not be opened"));
+    EXPECT_FALSE(enabled("helpBack"));
+    help.ShowContents(PONDREL_DATA "/weight.hlp");
+    EXPECT_TRUE(browser.toPlainText().contains("Weight Plot"));
+    EXPECT_TRUE(window.isVisible());
+}
+
+// `pondrel FILE`: the file named on the command line is opened once the
+// window is up, as Open does; a bad path gives the File Open Error.
+TEST_F(AppTest, CommandLineFileOpensAtStart) {
+    WeightLog plan = NewWeightLog(6, 15, 2024);
+    plan.StartWeight = 201;
+    ASSERT_TRUE(WriteWeightFile(Path("May.wyw"), plan).ok);
+    const CommandLine line = ParseCommandLine({"pondrel", In("May.wyw")});
+    ASSERT_FALSE(line.exitNow);
+    FrmWeight& f = Start(line.file.value_or(""));
+    QApplication::processEvents();
+    EXPECT_EQ(Caption(), "Pondrel, Current File: MAY");
+    EXPECT_EQ(f.State().log.StartWeight, 201);
+    EXPECT_TRUE(f.State().doc.Saved);
+    EXPECT_EQ(f.State().recent.RecentFile[0], Path("May.wyw"));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.openSpecs.empty());
+    EXPECT_TRUE(MainDisplayUp());
+}
+
+TEST_F(AppTest, CommandLineBadPathGivesFileOpenErrorAndStartsAsNew) {
+    const CommandLine line = ParseCommandLine({"pondrel", In("Gone.wyw")});
+    dialogs.answers = {IdRetry, IdCancel};
+    FrmWeight& f = Start(line.file.value_or(""));
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].title, "File Open Error");
+    EXPECT_EQ(dialogs.messages[0].code, MbRetryCancelStop);
+    EXPECT_NE(dialogs.messages[0].text.find("Gone.wyw"), std::string::npos);
+    EXPECT_EQ(Caption(), "Pondrel, Current File: NEW");
+    EXPECT_EQ(f.State().doc.FileTitle, "NEW");
+    EXPECT_TRUE(f.State().doc.Saved);
+    EXPECT_EQ(f.State().recent.RecentCount, 0);
+    EXPECT_TRUE(MainDisplayUp());
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+TEST_F(AppTest, CommandLineWithoutFileChangesNothing) {
+    const CommandLine line = ParseCommandLine({"pondrel"});
+    EXPECT_FALSE(line.exitNow);
+    EXPECT_FALSE(line.file.has_value());
+    FrmWeight& f = Start(line.file.value_or(""));
+    QApplication::processEvents();
+    EXPECT_EQ(Caption(), "Pondrel, Current File: NEW");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.openSpecs.empty());
+    EXPECT_EQ(f.State().recent.RecentCount, 0);
+}
+
+TEST(CommandLineTest, HelpVersionMistakesAndRelativePaths) {
+    const CommandLine version = ParseCommandLine({"pondrel", "--version"});
+    EXPECT_TRUE(version.exitNow);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Pondrel " PONDREL_VERSION "\n");
+
+    const CommandLine help = ParseCommandLine({"pondrel", "--help"});
+    EXPECT_TRUE(help.exitNow);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("[file.wyw]"), std::string::npos);
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+
+    for (const QStringList& wrong : {QStringList{"pondrel", "--frobnicate"},
+                                     QStringList{"pondrel", "a.wyw", "b.wyw"}}) {
+        const CommandLine r = ParseCommandLine(wrong);
+        EXPECT_TRUE(r.exitNow) << wrong.join(' ').toStdString();
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find("pondrel --help"), std::string::npos) << r.err;
+    }
+
+    const CommandLine relative = ParseCommandLine({"pondrel", "plans/a.wyw"});
+    EXPECT_EQ(relative.file, QDir::current().absoluteFilePath("plans/a.wyw").toStdString());
+
+    // Only help and version are answered before a display is opened.
+    auto infoOnly = [](std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        return AsksForInfoOnly(static_cast<int>(argv.size()), argv.data());
+    };
+    EXPECT_TRUE(infoOnly({"pondrel", "-v"}));
+    EXPECT_TRUE(infoOnly({"pondrel", "plan.wyw", "--help"}));
+    EXPECT_FALSE(infoOnly({"pondrel", "plan.wyw"}));
+    EXPECT_FALSE(infoOnly({"pondrel", "--", "--help"}));
 }
 
 TEST(FileNames, OpenAndSaveNames) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "canvas_routines.h"
+#include "canvas_texts.h"
 #include "print_job.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
@@ -55,6 +56,62 @@ TEST(CanvasRoutines, TextPlacement) {
     TextAt(canvas, "Start: ", 9, 24.75, QB(12));
     canvas.Print("Mar 5", QB(0));  // continues on the same line
     EXPECT_DOUBLE_EQ(canvas.Texts().back().x1, 64 + 49);
+}
+
+namespace {
+std::vector<std::string> Heard(const CanvasTexts& texts) {
+    std::vector<std::string> out;
+    for (const auto& e : texts.Entries()) out.push_back(e.Text());
+    return out;
+}
+// A text of n characters, 7 units each, at text cell (column, row).
+CanvasRect At(double column, double row, std::size_t n) { return {CellX(column), CellY(row), 7.0 * n, 14}; }
+}  // namespace
+
+TEST(CanvasTexts, ContinuedTextsAndBlocksAreHeardWhole) {
+    CanvasTexts t;
+    int changes = 0;
+    t.SetChanged([&] { ++changes; });
+    t.Add("Start: ", At(9, 24.75, 7), false);
+    t.Add("Mar 5, 1996", {CellX(9) + 49, CellY(24.75), 77, 14}, false);  // where "Start: " ended
+    t.BeginBlock();
+    t.Add("At current rate, ", At(63, 11, 17), false);
+    t.Add("you will weigh", At(63, 12, 14), false);
+    t.Add("  121 pounds on", At(63, 13, 15), false);
+    t.EndBlock();
+    t.Add("You will reach", At(63, 19, 14), true);
+    EXPECT_EQ(Heard(t), (std::vector<std::string>{"Start: Mar 5, 1996", "At current rate, you will weigh 121 pounds on",
+                                                  "You will reach"}));
+    EXPECT_TRUE(t.Entries().back().heading);
+    EXPECT_EQ(changes, 6);
+    const CanvasRect block = t.Entries()[1].Bounds();
+    EXPECT_DOUBLE_EQ(block.y, CellY(11));
+    EXPECT_DOUBLE_EQ(block.h, 3 * 14.0);
+}
+
+TEST(CanvasTexts, FillsAndTextsOverTextsTakeThemAway) {
+    CanvasTexts t;
+    t.Add("Sep 15:", At(62, 3, 7), false);
+    t.Add(" 157.0 lb", {CellX(77) - 63, CellY(3), 63, 14}, false);
+    t.Add("High:", At(62, 4, 5), false);
+    t.Add("   ", At(62, 5, 3), false);  // nothing to hear
+    const std::uint64_t highSerial = t.Entries()[2].serial;
+    t.Cover(488, 28, 624, 42);  // the readout row's background
+    EXPECT_EQ(Heard(t), std::vector<std::string>{"High:"});
+    EXPECT_EQ(t.Entries()[0].serial, highSerial);  // untouched entries keep their serial
+
+    t.Add("150", At(3, 10, 3), false);
+    t.Add("150", At(3, 10, 3), false);  // a repaint draws it again in place
+    EXPECT_EQ(Heard(t), (std::vector<std::string>{"High:", "150"}));
+    t.Clear();
+    EXPECT_TRUE(t.Entries().empty());
+}
+
+TEST(CanvasTexts, ReadingOrderIsRowByRowLeftToRight) {
+    // A heading a little below its row's top, a right column drawn first.
+    const std::vector<CanvasRect> rects{At(63, 11, 5), At(40.5, 4.75, 9), At(31, 7, 4), At(37, 7, 3),
+                                        At(31, 4.75 + 0.3, 4), At(2, 11.4, 3)};
+    EXPECT_EQ(ReadingOrder(rects), (std::vector<std::size_t>{4, 1, 2, 3, 5, 0}));
 }
 
 TEST(TextLines, TabRule) {

@@ -36,7 +36,8 @@ protected:
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(77);
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0 || access(dir_.c_str(), W_OK | X_OK) != 0)
+                _exit(77);
             body();
             _exit(HasFailure() ? 1 : 0);
         }

@@ -265,6 +265,11 @@ TEST_F(RecentFile, SaveAndLoadBack) {
 
     EXPECT_EQ(RecentCaption(r, 0), "&1 /home/ann/a.wyw");
     EXPECT_EQ(RecentCaption(r, 1), "&2 /home/ann/B.wyw");
+
+    // A path holding a double quote reads back as it was.
+    const RecentFiles quoted = List({"/home/ann/my \"diet\".wyw"});
+    ASSERT_TRUE(SaveRecentFiles(path, quoted));
+    EXPECT_EQ(LoadRecentFiles(path).RecentFile, quoted.RecentFile);
 }
 
 }  // namespace

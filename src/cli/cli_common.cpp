@@ -1,0 +1,113 @@
+#include "cli_common.h"
+
+#include <QFile>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "atomic_file.h"
+#include "file_names.h"
+#include "weight_file.h"
+
+namespace pondrel::cli {
+
+void Fail(const std::string& message) { throw CliError(kFailed, message); }
+void BadUsage(const std::string& message) { throw CliError(kBadUsage, message); }
+
+CommandLine::CommandLine(const QString& command, const QString& usage, const QString& description)
+    : name(command), synopsis(usage) {
+    parser.setApplicationDescription(description);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+}
+
+bool CommandLine::Parse(const QStringList& args, std::ostream& out, int minPositional, int maxPositional) {
+    if (!parser.parse(args)) {
+        std::string why = parser.errorText().toStdString();
+        if (!why.empty() && why.back() == '.') why.pop_back();
+        BadUsage(why + "; see pondrel-cli " + name.toStdString() + " --help");
+    }
+    if (parser.isSet("help")) {
+        QString help = parser.helpText();
+        // Qt's first line names the program only; name the command as well.
+        const qsizetype eol = help.indexOf('\n');
+        help.replace(0, eol, "Usage: pondrel-cli " + name + " " + synopsis);
+        out << help.toStdString();
+        return false;
+    }
+    const auto n = parser.positionalArguments().size();
+    if (n < minPositional || n > maxPositional)
+        BadUsage("pondrel-cli " + name.toStdString() + " takes " + synopsis.toStdString() +
+                 "; see pondrel-cli " + name.toStdString() + " --help");
+    return true;
+}
+
+std::string ReadInput(const std::string& path, CliIo& io, const std::string& what) {
+    if (path == "-") {
+        std::string bytes((std::istreambuf_iterator<char>(io.in)), std::istreambuf_iterator<char>());
+        return bytes;
+    }
+    std::string bytes;
+    if (FileResult r = ReadWholeFile(path, bytes); !r)
+        Fail("cannot read the " + what + " " + path + ": " + r.error);
+    return bytes;
+}
+
+Plan LoadPlan(const std::string& path, CliIo& io) {
+    Plan plan;
+    FileResult r;
+    if (path == "-") {
+        r = ReadWeightText(ReadInput(path, io, "plan"), plan.log);
+    } else {
+        r = ReadWeightFile(path, plan.log);
+        plan.title = SavedTitle(path);
+    }
+    if (!r)
+        Fail("cannot read the plan " + path + ": " + r.error +
+             " (a plan is a .wyw weight file; make one with pondrel-cli new)");
+    plan.log.ComputePlanSpan();
+    return plan;
+}
+
+void SavePlan(const std::string& path, WeightLog& log, CliIo& io) {
+    if (path == "-") {
+        io.out << WeightFileText(log);
+        io.out.flush();
+        return;
+    }
+    if (FileResult r = WriteWeightFile(path, log); !r)
+        Fail("cannot write the plan " + path + ": " + r.error + "; the file was left as it was");
+}
+
+StdTableData LoadTable(const std::string& path) {
+    StdTableData table;
+    std::string text;
+    if (path.empty()) {
+        QFile f(":/pondrel/table.dat");
+        if (!f.open(QIODevice::ReadOnly)) Fail("the built-in standard table is missing");
+        text = f.readAll().toStdString();
+        if (FileResult r = LoadStdTableText(text, table); !r) Fail("the built-in standard table: " + r.error);
+        return table;
+    }
+    if (FileResult r = LoadStdTable(path, table); !r)
+        Fail("cannot read the standard table " + path + ": " + r.error +
+             "; leave out --table to use the delivered one");
+    return table;
+}
+
+void AddTableOption(CommandLine& cl) {
+    cl.parser.addOption({"table", "Standard weight table file (default: the delivered table.dat).", "FILE"});
+}
+
+void WriteOutput(const std::string& path, const std::string& bytes, CliIo& io, const std::string& what) {
+    if (path.empty() || path == "-") {
+        io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        io.out.flush();
+        if (!io.out) Fail("cannot write the " + what + " to standard output");
+        return;
+    }
+    if (FileResult r = ReplaceFileAtomically(path, bytes); !r)
+        Fail("cannot write the " + what + " " + path + ": " + r.error);
+}
+
+}  // namespace pondrel::cli

@@ -1,0 +1,58 @@
+#pragma once
+// Which columns of an export hold the date, the time and the weight, and
+// in which unit the weights are.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "csv_text.h"
+
+namespace pondrel::cli {
+
+enum class Unit { Unknown, Kg, Lb };
+const char* UnitName(Unit unit);  // "kg", "lb"
+
+// A column named on the command line: a header name or a 1-based number.
+struct ColumnPick {
+    std::string name;
+    int number = 0;  // 0: not a number
+    bool given() const { return number > 0 || !name.empty(); }
+};
+ColumnPick ParseColumnPick(const std::string& option);
+
+struct ColumnRequest {
+    ColumnPick date, time, weight;
+};
+
+struct Columns {
+    int headerIndex = -1;  // index into the rows; -1: no header line
+    int date = -1, time = -1, weight = -1;  // 0-based field indexes
+    std::string dateName, timeName, weightName;
+    Unit unit = Unit::Unknown;   // from the weight column's name
+    std::string unitWord;        // a unit word in the name that is not kg or lb
+};
+
+// Looks for the header among the first rows: the first row in which the
+// requested (or recognised) date and weight columns are found. With both
+// columns given by number, a row whose weight field is not a number is the
+// header; when the first row already holds a number there is none.
+// Empty optional with `why` when no header fits.
+std::optional<Columns> FindColumns(const std::vector<CsvRow>& rows, const ColumnRequest& request,
+                                   std::string& why);
+
+// Names recognised in a header (lower-case match on words).
+bool IsDateName(std::string_view header);
+bool IsTimeName(std::string_view header);
+bool IsWeightName(std::string_view header);
+Unit UnitOfName(std::string_view header, std::string* otherUnitWord = nullptr);
+
+// A weight field as a number: blanks around it allowed; a decimal comma
+// when the delimiter is not a comma. Empty optional when it is no number.
+std::optional<double> ParseNumber(std::string_view field, bool decimalComma);
+
+// Pounds from a value in a unit, rounded to 0.01 lb.
+double ToStoredPounds(double value, Unit unit);
+inline constexpr double kKgPerLb = 0.45359237;
+
+}  // namespace pondrel::cli

@@ -1,0 +1,45 @@
+#pragma once
+// Weighings of an export put into a plan's days: several on one day become
+// one, days outside the plan are counted, days with a weight keep it unless
+// asked to replace.
+#include <string>
+#include <vector>
+
+#include "weight_log.h"
+
+namespace pondrel::cli {
+
+struct Weighing {
+    double dayNumber = 0;  // local calendar day, Julian day number
+    int msOfDay = -1;      // time of day in ms; -1 when the row has none
+    double pounds = 0;     // already rounded to 0.01 lb
+    int line = 0;          // where it was read (file order)
+};
+
+enum class SameDay { First, Last, Mean };
+
+struct ImportCounts {
+    int daysStored = 0;      // days given a new weight
+    int replaced = 0;        // of them, days whose earlier weight was overwritten
+    int kept = 0;            // days that kept their earlier (different) weight
+    int unchanged = 0;       // days that already held the same weight
+    int merged = 0;          // rows folded into another row of their day
+    int outside = 0;         // rows dated outside the plan
+    double firstOutside = 0, lastOutside = 0;  // day numbers of those rows
+};
+
+// One weight per day: "first" is the earliest time of that day when every
+// row of the day has a time, else the first row in the file; "last" the
+// same the other way; "mean" the average, rounded to 0.01 lb.
+struct DayWeight {
+    double dayNumber = 0;
+    double pounds = 0;
+    int rows = 0;
+};
+std::vector<DayWeight> MergeSameDay(std::vector<Weighing> weighings, SameDay rule);
+
+// Puts the day weights into the plan's days. The plan span must be computed.
+ImportCounts StoreDayWeights(WeightLog& log, const std::vector<Weighing>& weighings, SameDay rule,
+                             bool replace);
+
+}  // namespace pondrel::cli

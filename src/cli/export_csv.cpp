@@ -1,0 +1,69 @@
+#include "export_csv.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "calendar.h"
+#include "trend.h"
+
+namespace pondrel::cli {
+
+std::string IsoDate(double dayNumber) {
+    const Date d = DateOfDayNumber(dayNumber);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+}
+
+std::string Decimal(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    double r = std::round(value * scale) / scale;
+    if (r == 0) r = 0;  // no "-0"
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    return s;
+}
+
+namespace {
+
+// The stored weight exactly (shortest form that reads back the same).
+std::string Exact(double value) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string ExportCsv(const WeightLog& log, Unit unit, bool allDays) {
+    const bool kg = unit == Unit::Kg;
+    const char* u = kg ? "kg" : "lb";
+    std::string out = std::string("date,weight_") + u + ",goal_" + u + ",trend_" + u + "\n";
+    const std::vector<double> trend = TrendSeries(log);
+    // Kilograms to three decimals read back to the same 0.01 lb.
+    auto weight = [kg](double lb) { return kg ? Decimal(lb * kKgPerLb, 3) : Exact(lb); };
+    auto figure = [kg](double lb) { return Decimal(kg ? lb * kKgPerLb : lb, 2); };
+    const int n = static_cast<int>(trend.size()) - 1;
+    out.reserve(static_cast<std::size_t>(n) * 36 + 40);
+    for (int d = 1; d <= n; ++d) {
+        const double w = log.Weights[static_cast<std::size_t>(d)];
+        if (w == 0 && !allDays) continue;
+        out += IsoDate(log.StartDayNumber + d - 1);
+        out += ',';
+        if (w != 0) out += weight(w);
+        out += ',';
+        out += figure(log.GoalLineValue(d));
+        out += ',';
+        if (trend[static_cast<std::size_t>(d)] != 0) out += figure(trend[static_cast<std::size_t>(d)]);
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace pondrel::cli

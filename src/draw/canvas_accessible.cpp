@@ -1,0 +1,289 @@
+#include "canvas_accessible.h"
+
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <set>
+
+#include "canvas_widget.h"
+
+namespace pondrel {
+
+namespace {
+
+// One drawn text (or text block) as a leaf of the canvas.
+class CanvasTextAccessible : public QAccessibleInterface, public ShownTextInterface {
+public:
+    CanvasTextAccessible(CanvasWidget* canvas, const CanvasTexts::Entry& entry)
+        : canvas_(canvas), text_(QString::fromStdString(entry.Text())), bounds_(entry.Bounds()),
+          heading_(entry.heading) {}
+
+    bool isValid() const override { return !canvas_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return canvas_ ? canvas_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return canvas_ ? QAccessible::queryAccessibleInterface(canvas_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? text_ : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return ShownRect(); }
+    QAccessible::Role role() const override { return heading_ ? QAccessible::Heading : QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !canvas_ || !canvas_->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
+    }
+
+    QString ShownText() const override { return text_; }
+    QRect ShownRect() const override {
+        if (!canvas_) return {};
+        const QRectF r = canvas_->ToDevice(QRectF(bounds_.x, bounds_.y, bounds_.w, bounds_.h));
+        return QRect(canvas_->mapToGlobal(r.topLeft().toPoint()), r.size().toSize());
+    }
+
+private:
+    QPointer<CanvasWidget> canvas_;
+    QString text_;
+    CanvasRect bounds_;
+    bool heading_;
+};
+
+// The canvases whose interface exists: someone has looked at them, so
+// their children are kept up to date and changes are told.
+std::map<const QObject*, CanvasAccessible*>& Watched() {
+    static std::map<const QObject*, CanvasAccessible*> watched;
+    return watched;
+}
+
+QAccessibleInterface* Factory(const QString& key, QObject* object) {
+    if (key == QLatin1String(CanvasWidget::staticMetaObject.className()))
+        if (auto* canvas = qobject_cast<CanvasWidget*>(object)) return new CanvasAccessible(canvas);
+    return nullptr;
+}
+
+CanvasRect LogicalRect(const CanvasWidget& canvas, const QRect& geometry) {
+    const QPointF a = canvas.ToLogical(geometry.topLeft());
+    const QPointF b = canvas.ToLogical(QPointF(geometry.x() + geometry.width(), geometry.y() + geometry.height()));
+    return {a.x(), a.y(), b.x() - a.x(), b.y() - a.y()};
+}
+
+}  // namespace
+
+std::function<void(const QAccessibleEvent&)>& Watcher() {
+    static std::function<void(const QAccessibleEvent&)> watcher;
+    return watcher;
+}
+
+void Tell(QAccessibleEvent& event) {
+    QAccessible::updateAccessibility(&event);
+    if (Watcher()) Watcher()(event);
+}
+
+void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watcher) {
+    Watcher() = std::move(watcher);
+}
+
+void SetSpokenName(QWidget& control, const QString& name) {
+    if (control.accessibleName() == name) return;
+    control.setAccessibleName(name);  // Qt tells the platform itself
+    if (Watcher()) Watcher()(QAccessibleEvent(&control, QAccessible::NameChanged));
+}
+
+void InstallCanvasAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued) {
+    if (queued) return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        &canvas,
+        [&canvas, &queued] {
+            queued = false;
+            // Nobody has looked yet: the children are made when first asked for.
+            const auto it = Watched().find(&canvas);
+            if (it != Watched().end()) it->second->Sync();
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- ShownTextInterface ------------------------------------------------
+
+void ShownTextInterface::selection(int, int* startOffset, int* endOffset) const {
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+QString ShownTextInterface::text(int startOffset, int endOffset) const {
+    const QString s = ShownText();
+    if (endOffset < 0 || endOffset > s.size()) endOffset = static_cast<int>(s.size());
+    startOffset = std::clamp(startOffset, 0, endOffset);
+    return s.mid(startOffset, endOffset - startOffset);
+}
+
+QRect ShownTextInterface::characterRect(int offset) const {
+    const QRect r = ShownRect();
+    const int n = std::max(1, characterCount());
+    if (offset < 0 || offset >= n) return {};
+    const int left = r.x() + r.width() * offset / n;
+    const int right = r.x() + r.width() * (offset + 1) / n;
+    return QRect(left, r.y(), std::max(1, right - left), r.height());
+}
+
+int ShownTextInterface::offsetAtPoint(const QPoint& point) const {
+    const QRect r = ShownRect();
+    if (!r.contains(point) || r.width() <= 0) return -1;
+    return std::min(characterCount() - 1, (point.x() - r.x()) * characterCount() / r.width());
+}
+
+QString ShownTextInterface::attributes(int offset, int* startOffset, int* endOffset) const {
+    *startOffset = std::max(0, offset);
+    *endOffset = *startOffset;
+    return {};
+}
+
+// ---- CanvasAccessible --------------------------------------------------
+
+CanvasAccessible::CanvasAccessible(CanvasWidget* canvas)
+    : QAccessibleWidget(canvas, QAccessible::Client), canvas_(canvas) {
+    Watched()[canvas] = this;
+}
+
+CanvasAccessible::~CanvasAccessible() {
+    Watched().erase(canvas_);
+    for (const auto& [serial, id] : texts_) QAccessible::deleteAccessibleInterface(id);
+}
+
+CanvasWidget* CanvasAccessible::Canvas() const { return static_cast<CanvasWidget*>(widget()); }
+
+void CanvasAccessible::Sync() const {
+    CanvasWidget* canvas = Canvas();
+    if (!canvas) return;
+
+    // The controls placed on the canvas, where they stand now.
+    std::vector<QWidget*> shown, hidden;
+    for (QObject* o : canvas->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow()) continue;
+        (w->isVisible() ? shown : hidden).push_back(w);
+    }
+    // Nothing moved since the last look: the children stand.
+    std::vector<std::pair<QWidget*, QRect>> seen;
+    for (QWidget* w : shown) seen.emplace_back(w, w->geometry());
+    for (QWidget* w : hidden) seen.emplace_back(w, QRect());
+    if (synced_ && revision_ == canvas->DrawnTexts().Revision() && seen == controls_) return;
+    synced_ = true;
+    revision_ = canvas->DrawnTexts().Revision();
+    controls_ = std::move(seen);
+
+    std::vector<CanvasRect> controlRects;
+    for (QWidget* w : shown) controlRects.push_back(LogicalRect(*canvas, w->geometry()));
+
+    // Texts, except those a control stands over (the control speaks for them).
+    std::vector<const CanvasTexts::Entry*> texts;
+    for (const CanvasTexts::Entry& e : canvas->DrawnTexts().Entries()) {
+        const CanvasRect b = e.Bounds();
+        const bool covered = std::any_of(controlRects.begin(), controlRects.end(),
+                                         [&](const CanvasRect& r) { return r.Contains(b.CentreX(), b.CentreY()); });
+        if (!covered && !e.Text().empty()) texts.push_back(&e);
+    }
+
+    std::set<std::uint64_t> now;
+    for (const auto* e : texts) now.insert(e->serial);
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (now.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (QAccessibleInterface* gone = QAccessible::accessibleInterface(it->second)) {
+            QAccessibleEvent event(gone, QAccessible::ObjectDestroyed);
+            Tell(event);
+        }
+        QAccessible::deleteAccessibleInterface(it->second);
+        it = texts_.erase(it);
+    }
+    std::vector<QAccessible::Id> created;
+    for (const auto* e : texts) {
+        if (texts_.count(e->serial)) continue;
+        const QAccessible::Id id = QAccessible::registerAccessibleInterface(new CanvasTextAccessible(canvas, *e));
+        texts_[e->serial] = id;
+        created.push_back(id);
+    }
+
+    // Reading order over texts and shown controls; hidden controls last.
+    std::vector<Child> items;
+    std::vector<CanvasRect> rects;
+    for (const auto* e : texts) {
+        items.push_back({nullptr, texts_[e->serial]});
+        rects.push_back(e->Bounds());
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        items.push_back({shown[i], 0});
+        rects.push_back(controlRects[i]);
+    }
+    order_.clear();
+    for (std::size_t i : ReadingOrder(rects)) order_.push_back(items[i]);
+    for (QWidget* w : hidden) order_.push_back({w, 0});
+
+    for (QAccessible::Id id : created) {
+        QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectCreated);
+        Tell(event);
+    }
+}
+
+QAccessibleInterface* CanvasAccessible::Interface(const Child& c) const {
+    if (c.control) return QAccessible::queryAccessibleInterface(c.control);
+    return QAccessible::accessibleInterface(c.text);
+}
+
+int CanvasAccessible::childCount() const {
+    Sync();
+    return static_cast<int>(order_.size());
+}
+
+QAccessibleInterface* CanvasAccessible::child(int index) const {
+    Sync();
+    if (index < 0 || index >= static_cast<int>(order_.size())) return nullptr;
+    return Interface(order_[static_cast<std::size_t>(index)]);
+}
+
+int CanvasAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (!child) return -1;
+    Sync();
+    for (std::size_t i = 0; i < order_.size(); ++i)
+        if (Interface(order_[i]) == child) return static_cast<int>(i);
+    return -1;
+}
+
+QAccessibleInterface* CanvasAccessible::childAt(int x, int y) const {
+    Sync();
+    // Controls lie over the picture: they come first.
+    for (const Child& c : order_)
+        if (c.control && c.control->isVisible()) {
+            QAccessibleInterface* iface = Interface(c);
+            if (iface && iface->rect().contains(x, y)) return iface;
+        }
+    for (const Child& c : order_)
+        if (!c.control) {
+            QAccessibleInterface* iface = Interface(c);
+            if (iface && iface->rect().contains(x, y)) return iface;
+        }
+    return nullptr;
+}
+
+}  // namespace pondrel

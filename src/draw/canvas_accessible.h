@@ -1,0 +1,89 @@
+#pragma once
+// What a screen reader sees of the canvas: every text drawn on it as a child
+// (static text, or a heading for a bold title) together with the controls
+// placed on it, in reading order. The list follows the picture; the platform
+// is told of every text that appears or goes.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace pondrel {
+
+class CanvasWidget;
+
+// Registers the canvas's accessible interface with Qt (once per program).
+void InstallCanvasAccessibility();
+
+// The texts changed: tells the platform once the current event is done.
+// `queued` is the canvas's flag that coalesces a burst of changes.
+void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued);
+
+// Tells the platform of a change (screen readers hear it when one runs) and
+// the watcher, when one is set: a headless platform has no screen reader,
+// and tests still want to know what would have been told.
+void Tell(QAccessibleEvent& event);
+void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watcher);
+// Gives a control a new accessible name; whoever listens hears the change.
+void SetSpokenName(QWidget& control, const QString& name);
+
+// A read-only text as AT-SPI's Text interface offers it: the whole string,
+// its characters spread evenly over the shown rectangle.
+class ShownTextInterface : public QAccessibleTextInterface {
+public:
+    virtual QString ShownText() const = 0;
+    virtual QRect ShownRect() const = 0;
+
+    void selection(int, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override { return static_cast<int>(ShownText().size()); }
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+};
+
+// The canvas widget's interface; its children are the drawn texts and the
+// child controls, row by row and left to right.
+class CanvasAccessible : public QAccessibleWidget {
+public:
+    explicit CanvasAccessible(CanvasWidget* canvas);
+    ~CanvasAccessible() override;
+
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+    // Brings the children up to date with the canvas and tells the platform
+    // of every text that came or went.
+    void Sync() const;
+
+private:
+    struct Child {
+        QWidget* control = nullptr;  // a child control, or
+        QAccessible::Id text = 0;    // a drawn text
+    };
+    QAccessibleInterface* Interface(const Child& c) const;
+    CanvasWidget* Canvas() const;
+
+    const QObject* canvas_;  // the key it is watched under, valid in the destructor
+    mutable std::map<std::uint64_t, QAccessible::Id> texts_;  // by the text's serial
+    mutable std::vector<Child> order_;
+    mutable bool synced_ = false;
+    mutable std::uint64_t revision_ = 0;
+    mutable std::vector<std::pair<QWidget*, QRect>> controls_;
+};
+
+}  // namespace pondrel

@@ -1,0 +1,80 @@
+#pragma once
+// The texts that are on the canvas right now, kept beside the picture so a
+// screen reader can be told what the panels show. A text leaves the list when
+// a filled area is drawn over it or the canvas is cleared; a text block (one
+// sentence drawn over several lines) is one entry.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pondrel {
+
+// A rectangle in canvas units.
+struct CanvasRect {
+    double x = 0, y = 0, w = 0, h = 0;
+    double CentreX() const { return x + w / 2; }
+    double CentreY() const { return y + h / 2; }
+    bool Contains(double px, double py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+class CanvasTexts {
+public:
+    struct Piece {
+        std::string text;  // as drawn
+        CanvasRect rect;
+    };
+    struct Entry {
+        std::uint64_t serial = 0;  // new whenever the entry's text changes
+        std::vector<Piece> pieces;
+        bool heading = false;
+        // What a listener hears: the pieces with surrounding blanks dropped,
+        // runs of blanks made one, lines joined by a blank.
+        std::string Text() const;
+        CanvasRect Bounds() const;
+    };
+
+    // A text drawn at `rect`. A text that starts where the last one ended, on
+    // its line, continues it; one drawn over an earlier text replaces it.
+    void Add(const std::string& text, const CanvasRect& rect, bool heading);
+    // A filled area: texts whose middle it covers are gone from the picture.
+    void Cover(double x1, double y1, double x2, double y2);
+    void Clear();
+    // While a clip is set, only drawing inside it reaches the picture: fills
+    // and clearing take away only the texts whose middle lies in it. An
+    // empty clip ends it.
+    void SetClip(std::vector<CanvasRect> clip) { clip_ = std::move(clip); }
+
+    // Texts added between these form one entry.
+    void BeginBlock();
+    void EndBlock();
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    // Grows with every change.
+    std::uint64_t Revision() const { return revision_; }
+    // Called after every change (the canvas queues one notification).
+    void SetChanged(std::function<void()> changed) { changed_ = std::move(changed); }
+    bool notifyQueued = false;
+
+private:
+    void Changed();
+    bool Clipped(const CanvasRect& rect) const;
+    // Removes the pieces `gone` names (outside the clip kept when
+    // `withinClip`); true when any went.
+    template <class Gone>
+    bool Remove(Gone gone, bool withinClip);
+
+    std::vector<Entry> entries_;
+    std::uint64_t nextSerial_ = 1;
+    std::uint64_t revision_ = 0;
+    int blockDepth_ = 0;
+    std::uint64_t blockSerial_ = 0;  // the open block's entry, 0 before its first text
+    std::function<void()> changed_;
+    std::vector<CanvasRect> clip_;
+};
+
+// Reading order of items at the given top-left corners: row by row (tops
+// within half a text cell form one row), left to right. Returns indexes.
+std::vector<std::size_t> ReadingOrder(const std::vector<CanvasRect>& rects);
+
+}  // namespace pondrel

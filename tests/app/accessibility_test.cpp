@@ -1,0 +1,360 @@
+// What a screen reader gets of each panel, read through QAccessible as an
+// assistive technology would: the canvas's children (drawn texts and the
+// controls) in reading order, the controls' names and values, and the
+// events that tell of a change.
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "canvas_accessible.h"
+#include "frm_weight.h"
+#include "plans.h"
+#include "recording_canvas.h"
+#include "recording_print_page.h"
+#include "scripted_dialogs.h"
+
+namespace pondrel {
+namespace {
+
+using testing::RecordingCanvas;
+
+struct NoHelp : HelpViewer {
+    void ShowContents(const std::string&) override {}
+};
+
+// One child of the canvas as a listener gets it.
+struct Heard {
+    QAccessible::Role role;
+    std::string name;
+    std::string value;  // a control's value, or the text a static text shows
+    bool drawn;         // a drawn text rather than a control
+};
+
+struct Event {
+    QAccessible::Event type;
+    QObject* object;
+};
+
+// Blanks as a listener hears them: none at the ends, one between words.
+std::string Spoken(const std::string& s) {
+    std::string out;
+    bool blank = false;
+    for (char c : s) {
+        if (c == ' ') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+class AccessibilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", dir.filePath("table.dat")));
+        w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 9, 20, 1996, dialogs, printer,
+                                                       help, [](int) {}});
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        // What the platform is told (a headless one has no screen reader).
+        SetAccessibilityWatcher([this](const QAccessibleEvent& e) { events.push_back({e.type(), e.object()}); });
+    }
+    void TearDown() override {
+        SetAccessibilityWatcher(nullptr);
+        w->Canvas().SetTap(nullptr);
+    }
+
+    // Sep 1, 1996 to Mar 1, 1997 from 160 to 150 pounds, a female of 30 at
+    // 5 ft 6 in, medium build; weights on three days of September.
+    void LoadPlan() {
+        WeightLog& log = w->State().log;
+        log.StartWeight = 160;
+        log.GoalWeight = 150;
+        testing::SetPlanDates(log, {9, 1, 1996}, {3, 1, 1997});
+        log.Weights[1] = 160;
+        log.Weights[8] = 158.5;
+        log.Weights[15] = 157;
+        w->State().doc.Saved = true;
+    }
+
+    void Run(int command) {
+        w->Canvas().SetTap(&drawn);
+        w->RunCommand(command);
+        Settle();
+    }
+    static void Settle() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+
+    QAccessibleInterface* CanvasInterface() { return QAccessible::queryAccessibleInterface(&w->Canvas()); }
+
+    // The canvas's shown children in order (hidden controls left out).
+    std::vector<Heard> Children() {
+        std::vector<Heard> out;
+        QAccessibleInterface* canvas = CanvasInterface();
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            QAccessibleInterface* c = canvas->child(i);
+            if (!c || c->state().invisible) continue;
+            std::string value = c->text(QAccessible::Value).toStdString();
+            if (QAccessibleTextInterface* t = c->textInterface())
+                value = t->text(0, t->characterCount()).toStdString();
+            out.push_back({c->role(), c->text(QAccessible::Name).toStdString(), value, c->object() == nullptr});
+        }
+        return out;
+    }
+    std::vector<std::string> DrawnTexts() {
+        std::vector<std::string> out;
+        for (const Heard& h : Children())
+            if (h.drawn) out.push_back(h.name);
+        return out;
+    }
+    std::vector<std::string> Headings() {
+        std::vector<std::string> out;
+        for (const Heard& h : Children())
+            if (h.role == QAccessible::Heading) out.push_back(h.name);
+        return out;
+    }
+    // Every drawn child is what the panel drew: one recorded text, or (a
+    // block) recorded texts drawn one after the other.
+    void ExpectEachChildWasDrawn() {
+        std::vector<std::string> recorded;
+        for (const auto& op : drawn.Texts())
+            if (!Spoken(op.text).empty()) recorded.push_back(Spoken(op.text));
+        for (const std::string& text : DrawnTexts()) {
+            bool found = false;
+            for (std::size_t i = 0; i < recorded.size() && !found; ++i) {
+                std::string joined;
+                for (std::size_t j = i; j < recorded.size() && joined.size() < text.size(); ++j) {
+                    // A text continued on its line joins without a blank.
+                    const std::string with = joined.empty() ? recorded[j] : joined + " " + recorded[j];
+                    const std::string without = joined + recorded[j];
+                    joined = text.compare(0, with.size(), with) == 0 ? with : without;
+                    if (joined == text) found = true;
+                }
+            }
+            EXPECT_TRUE(found) << "not drawn: " << text;
+        }
+    }
+    bool Has(const std::string& text) {
+        const auto texts = DrawnTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    std::size_t IndexOf(const std::string& text) {
+        const auto texts = DrawnTexts();
+        return static_cast<std::size_t>(std::find(texts.begin(), texts.end(), text) - texts.begin());
+    }
+    int Count(QAccessible::Event type, QObject* object = nullptr) const {
+        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) {
+            return e.type == type && (object == nullptr || e.object == object);
+        }));
+    }
+    template <class T = QWidget>
+    T* Find(const char* name) const {
+        T* found = w->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static std::string Name(QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
+    }
+
+    QTemporaryDir dir;
+    testing::ScriptedDialogs dialogs;
+    testing::RecordingPrintTarget printer;
+    NoHelp help;
+    std::unique_ptr<FrmWeight> w;
+    RecordingCanvas drawn;
+    std::vector<Event> events;
+};
+
+const std::string kRangeSentence =
+    "Based on your profile, standard tables show you should weigh between 125 and 139 pounds. "
+    "You are 18 pounds above this range.";
+
+TEST_F(AccessibilityTest, AnalysisReadsRowByRowInWholeSentences) {
+    LoadPlan();
+    Run(CmdAnalysis);
+    EXPECT_EQ(Headings(), (std::vector<std::string>{"PROFILE:", "WEIGHT ANALYSIS:", "CALORIE ANALYSIS:"}));
+    const std::vector<std::string> texts = DrawnTexts();
+    ASSERT_GE(texts.size(), 9u);
+    // Row 3 holds both headings, row 4 a caption and the start of the
+    // paragraph beside it, and so on down.
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 9),
+              (std::vector<std::string>{"PROFILE:", "WEIGHT ANALYSIS:", "Sex", kRangeSentence, "Female", "Age", "30",
+                                        "Height", "5 ft 6 in"}));
+    EXPECT_TRUE(Has("You need 2690 calories per day to maintain your current weight."));
+    EXPECT_TRUE(Has("To reach your goal (11 pounds above desired range), use this:"));
+    EXPECT_TRUE(Has("You will need 2600 calories each day for goal weight maintenance."));
+    // The calorie table row by row: calories, rate, weeks.
+    EXPECT_LT(IndexOf("Calories Lose Per Weeks to"), IndexOf("Per Day Week Goal"));
+    EXPECT_LT(IndexOf("Per Day Week Goal"), IndexOf("2390"));
+    EXPECT_EQ(IndexOf("2390") + 1, IndexOf("0.5 lb"));
+    EXPECT_EQ(IndexOf("0.5 lb") + 1, IndexOf("14.0"));
+    ExpectEachChildWasDrawn();
+
+    std::vector<std::string> buttons;
+    for (const Heard& h : Children())
+        if (!h.drawn) buttons.push_back(h.name);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"OK", "Print"}));
+
+    // A new size draws the panel anew: the same texts, none twice.
+    w->showNormal();
+    w->resize(900, 600);
+    Settle();
+    EXPECT_EQ(DrawnTexts(), texts);
+
+    // Back on the main display the canvas shows no text, and says so.
+    events.clear();
+    QTest::mouseClick(Find("anal_done_1"), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(DrawnTexts().empty());
+    EXPECT_GE(Count(QAccessible::ObjectDestroyed), static_cast<int>(texts.size()));
+}
+
+TEST_F(AccessibilityTest, WeightPlotTellsTheCursorMove) {
+    LoadPlan();
+    Run(CmdWeightPlot);
+    auto* hsb = Find<QScrollBar>("hsbDate");
+    EXPECT_EQ(Headings(), std::vector<std::string>{"WEIGHT RESULTS"});
+    for (const char* text : {"File: NEW", "Actual", "Goal", "Current", "Start: Sep 1, 1996", "Goal: Mar 1, 1997",
+                             "Sep 15, 1996", "Goal Rate:", "Lose 0.38 lb/wk", "Current Rate:", "Lose 1.50 lb/wk"})
+        EXPECT_TRUE(Has(text)) << text;
+    EXPECT_TRUE(Has("At current rate, you will weigh 121 pounds on your goal date of Mar 1, 1997, "
+                    "29 pounds below your goal weight of 150 pounds."));
+    EXPECT_TRUE(Has("You will reach your goal weight on Oct 18, 1996."));
+    EXPECT_EQ(IndexOf("Sep 15:") + 1, IndexOf("157.0 lb"));
+    EXPECT_EQ(IndexOf("High:") + 1, IndexOf("160.0 lb"));
+    EXPECT_LT(IndexOf("File: NEW"), IndexOf("WEIGHT RESULTS"));
+    EXPECT_LT(IndexOf("WEIGHT RESULTS"), IndexOf("Sep 15:"));
+    ExpectEachChildWasDrawn();
+    EXPECT_EQ(Name(hsb), "Cursor on Sep 15, 1996, 157.0 lb");
+
+    events.clear();
+    QTest::keyClick(hsb, Qt::Key_Left);  // to the recorded day before
+    Settle();
+    EXPECT_EQ(Name(hsb), "Cursor on Sep 8, 1996, 158.5 lb");
+    EXPECT_EQ(Count(QAccessible::NameChanged, hsb), 1);
+    EXPECT_TRUE(Has("Sep 8, 1996"));   // the date tag
+    EXPECT_FALSE(Has("Sep 15, 1996"));
+    EXPECT_EQ(IndexOf("Sep 8:") + 1, IndexOf("158.5 lb"));
+    EXPECT_FALSE(Has("Sep 15:"));
+    EXPECT_GE(Count(QAccessible::ObjectCreated), 3);    // readout date, value, tag
+    EXPECT_GE(Count(QAccessible::ObjectDestroyed), 3);
+}
+
+TEST_F(AccessibilityTest, GoalPlotReadsItsSentences) {
+    LoadPlan();
+    Run(CmdGoalPlot);
+    EXPECT_EQ(Headings(), std::vector<std::string>{"GOAL RESULTS"});
+    EXPECT_TRUE(Has("Difference from goal line:"));
+    EXPECT_TRUE(Has("At current rate, your weight will be 28.8 pounds below the goal line on your chosen "
+                    "goal date of Mar 1, 1997."));
+    EXPECT_EQ(IndexOf("Sep 15:") + 1, IndexOf("-2.2 lb"));
+    for (const char* label : {"3", "2", "1", "0", "-1", "-2", "-3"}) EXPECT_TRUE(Has(label)) << label;
+    EXPECT_LT(IndexOf("3"), IndexOf("-3"));
+    ExpectEachChildWasDrawn();
+    EXPECT_EQ(Name(Find("hsbDate")), "Cursor on Sep 15, 1996, -2.2 lb");
+}
+
+TEST_F(AccessibilityTest, EditorTellsTheSelectionMove) {
+    LoadPlan();
+    Run(CmdEdit);  // today, Sep 20, is plan day 20: days 2 to 20 are listed
+    auto* wtext = Find<QLineEdit>("wtext");
+    EXPECT_EQ(Headings(), std::vector<std::string>{"EDIT WEIGHTS"});
+    const std::vector<std::string> texts = DrawnTexts();
+    ASSERT_GE(texts.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 6),
+              (std::vector<std::string>{"Date", "Weight", "Goal", "EDIT WEIGHTS", "Sep 2, 1996", "160"}));
+    EXPECT_EQ(IndexOf("Sep 8, 1996") + 1, IndexOf("158.5"));  // the day's weight, then its goal
+    EXPECT_TRUE(Has("Sep 1996"));
+    for (const char* day : {"1", "15", "30", "S", "M"}) EXPECT_TRUE(Has(day)) << day;
+    ExpectEachChildWasDrawn();
+    EXPECT_EQ(Name(wtext), "Weight on Sep 20, 1996");
+    EXPECT_EQ(Name(Find("wscroll")), "Plan day");
+
+    wtext->clear();
+    QTest::keyClicks(wtext, "155");
+    events.clear();
+    QTest::keyClick(wtext, Qt::Key_Up);
+    Settle();
+    EXPECT_EQ(Name(wtext), "Weight on Sep 19, 1996");
+    EXPECT_EQ(Count(QAccessible::NameChanged, wtext), 1);
+    // The row left behind shows its new weight; the calendar moved its mark.
+    EXPECT_EQ(IndexOf("Sep 20, 1996") + 1, IndexOf("155"));
+    EXPECT_GE(Count(QAccessible::ObjectCreated), 3);
+    EXPECT_GE(Count(QAccessible::ObjectDestroyed), 2);
+}
+
+TEST_F(AccessibilityTest, FileInfoLabelsCarryTheirFields) {
+    LoadPlan();
+    Run(CmdChangeInfo);
+    auto* nscroll = Find<QScrollBar>("nscroll");
+    std::vector<std::string> heard;
+    for (const Heard& h : Children()) heard.push_back(h.drawn ? h.name : h.name + " = " + h.value);
+    ASSERT_GE(heard.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 12),
+              (std::vector<std::string>{"CHANGE FILE INFO", "Start:", "Date", "Start month = Sep", "Start day = 1",
+                                        "Start year = 1996", "Weight", "Start weight = 160", "Goal:", "Date",
+                                        "Goal month = Mar", "Goal day = 1"}));
+    for (const char* h : {"Sex = Female", "Age = 30", "Height feet = 5", "Height inches = 6", "Build = Medium",
+                          "Change Goal weight: 150 = 150", "OK = "})
+        EXPECT_NE(std::find(heard.begin(), heard.end(), h), heard.end()) << h;
+    ExpectEachChildWasDrawn();
+
+    auto label = [&](int i) {
+        return QAccessible::queryAccessibleInterface(Find(QString("nlabel_%1").arg(i).toLatin1().constData()));
+    };
+    auto focusedLabels = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < 13; ++i)
+            if (label(i)->state().focused) out.push_back(i);
+        return out;
+    };
+    EXPECT_EQ(focusedLabels(), std::vector<int>{7});
+
+    events.clear();
+    QTest::keyClick(nscroll, Qt::Key_Tab);
+    EXPECT_EQ(focusedLabels(), std::vector<int>{8});
+    EXPECT_EQ(Name(nscroll), "Change Sex: Female");
+    EXPECT_EQ(Count(QAccessible::StateChanged, Find("nlabel_7")), 1);
+    EXPECT_EQ(Count(QAccessible::StateChanged, Find("nlabel_8")), 1);
+
+    QTest::keyClick(nscroll, Qt::Key_Right);
+    EXPECT_EQ(Name(nscroll), "Change Sex: Male");
+    EXPECT_EQ(label(8)->textInterface()->text(0, -1), "Male");
+    EXPECT_EQ(Count(QAccessible::TextUpdated, Find("nlabel_8")), 1);
+
+    QTest::keyClick(nscroll, Qt::Key_Tab);
+    QTest::keyClick(nscroll, Qt::Key_Tab);
+    EXPECT_EQ(Name(nscroll), "Change Height: 5 ft 6 in");
+    EXPECT_EQ(focusedLabels(), (std::vector<int>{10, 11}));
+    EXPECT_EQ(QApplication::focusWidget(), nscroll);  // the keyboard stays where it was
+}
+
+TEST_F(AccessibilityTest, CheckMessageIsReadAsOneText) {
+    LoadPlan();
+    w->State().log.GoalWeight = 100;  // 60 pounds in 26 weeks
+    Run(CmdChangeInfo);
+    QTest::mouseClick(Find("new_done"), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(Has("Weight should not change by more than two pounds per week. Please adjust - suggestion shown."));
+    ExpectEachChildWasDrawn();
+}
+
+}  // namespace
+}  // namespace pondrel
