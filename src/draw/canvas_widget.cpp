@@ -50,6 +50,7 @@ CanvasWidget::~CanvasWidget() {
 // closed before the image is shown, so a plot of many segments costs one
 // begin/end instead of one per call.
 QPainter& CanvasWidget::Painter() {
+    clean_ = false;  // something is drawn
     if (!painter_) {
         if (image_.isNull()) MakeImage();
         painter_ = std::make_unique<QPainter>(&image_);
@@ -215,6 +216,8 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
         painter_->end();
         painter_.reset();
     }
+    if (image_.isNull()) MakeImage();
+    clean_ = false;
     const double dpr = image_.devicePixelRatio();
     const int w = image_.width(), h = image_.height();
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
@@ -250,16 +253,23 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
 
 const QImage& CanvasWidget::Image() {
     FlushLines();
+    if (image_.isNull()) MakeImage();
     return image_;
 }
 
+// The picture is made when something is first drawn or shown at a size, so
+// the resizes of start-up make it once; the old one is freed first, so two
+// never live at once.
 void CanvasWidget::MakeImage() {
     EndPainting();
+    image_ = QImage();
     const qreal dpr = devicePixelRatioF();
     const QSize logical = size().expandedTo(QSize(1, 1));
     image_ = QImage((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr);
     image_.fill(ToQColor(back_));
+    clean_ = true;
+    cleanColour_ = back_;
     texts_.Clear();
 }
 
@@ -501,8 +511,11 @@ void CanvasWidget::Cls() {
     }
     if (tap_) tap_->Cls();
     EndPainting();
-    if (image_.isNull()) MakeImage();
-    image_.fill(ToQColor(back_));
+    // A picture not yet made, or still blank in this colour, needs no fill:
+    // leaving a panel clears the canvas more than once.
+    if (!image_.isNull() && !(clean_ && cleanColour_ == back_)) image_.fill(ToQColor(back_));
+    clean_ = true;
+    cleanColour_ = back_;
     texts_.Clear();
     Dirty(QRectF(rect()));
 }
@@ -594,6 +607,7 @@ void CanvasWidget::RequestPaint() {
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     EndPainting();
+    if (image_.isNull()) MakeImage();
     QPainter p(this);
     const qreal dpr = image_.devicePixelRatio();
     // Rectangle by rectangle: the bounding box of a cursor move's strips
@@ -604,7 +618,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
     font_.reset();
-    MakeImage();
+    EndPainting();
+    image_ = QImage();  // made anew at the new size when next needed
+    texts_.Clear();
     Relayout();
     emit resized();
 }

@@ -151,6 +151,8 @@ private:
     mutable std::unordered_map<QString, double> advances_;  // of the current font
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
+    bool clean_ = false;  // the picture holds nothing but `cleanColour_`
+    Rgb cleanColour_ = 0;
     double curX_ = 0, curY_ = 0;
     int drawWidth_ = 1;
     int drawStyle_ = 0;
