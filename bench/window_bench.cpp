@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <sys/resource.h>
 #include <vector>
 
 #include "about_box.h"
@@ -132,10 +131,14 @@ void Report(const std::string& what, double value, const char* unit) {
     std::fflush(stdout);
 }
 
+// The resident high-water mark of this process image. (getrusage's figure
+// would carry over the parent's from before the exec.)
 double PeakMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 // A plan of 1850 days with a weight on every day.
@@ -286,8 +289,10 @@ void PanelFigures(const QString& dir) {
     const double analysis = TimeMs(30, [&] { rig.FullPaint(); });
     Report("analysis paint, 1920 x 1080", analysis, "ms");
     rig.Close("anal_done_1");
-    rig.window.resize(3840, 2160 + rig.window.height() - rig.canvas().height());
-    rig.Settle();
+    for (int i = 0; i < 2; ++i) {
+        rig.window.resize(3840, rig.window.height() + 2160 - rig.canvas().height());
+        rig.Settle();
+    }
     rig.Open(CmdAnalysis);
     const double big = TimeMs(30, [&] { rig.FullPaint(); });
     Report("analysis paint, " + std::to_string(rig.canvas().width()) + " x " +

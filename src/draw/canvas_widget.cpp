@@ -16,6 +16,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <sys/mman.h>
 
 namespace pondrel {
 
@@ -26,10 +27,39 @@ constexpr double kUnitsY = 350.0;
 
 QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+// A picture whose memory goes back to the system the moment it is freed.
+// From the heap, the allocator keeps a freed picture's pages for the next
+// one of a similar size, and the canvas alternates between two sizes (with
+// and without the menu bar): the process would hold two pictures.
+QImage MappedPicture(QSize size) {
+    struct Mapping {
+        void* address;
+        std::size_t bytes;
+    };
+    const qsizetype stride = static_cast<qsizetype>(size.width()) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height());
+    void* address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED) return QImage(size, QImage::Format_RGB32);
+    auto* mapping = new Mapping{address, bytes};
+    return QImage(
+        static_cast<uchar*>(address), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* info) {
+            auto* m = static_cast<Mapping*>(info);
+            munmap(m->address, m->bytes);
+            delete m;
+        },
+        mapping);
+}
+
 
 }  // namespace
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
+    // The raster engine draws text above 64 pixels as filled outlines, not
+    // from its glyph cache: on a 4K screen the canvas font is larger than
+    // that and text would cost most of a paint. Qt reads this once, at the
+    // first text it draws, so it is set before the window shows anything.
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "320");
     setObjectName("canvas");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -265,7 +295,7 @@ void CanvasWidget::MakeImage() {
     image_ = QImage();
     const qreal dpr = devicePixelRatioF();
     const QSize logical = size().expandedTo(QSize(1, 1));
-    image_ = QImage((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
+    image_ = MappedPicture((QSizeF(logical) * dpr).toSize());
     image_.setDevicePixelRatio(dpr);
     image_.fill(ToQColor(back_));
     clean_ = true;
