@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleOptionToolButton>
 #include <QTimer>
 #include <QToolButton>
@@ -64,11 +66,17 @@ private:
     int index_;
 };
 
+std::string FolderOf(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
 }  // namespace
 
 FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     setObjectName("frmWeight");
-    setWindowIcon(ScaleIcon());
+    // One icon for every window of the program (help, message boxes, file
+    // dialogs, About): the application's, which they all inherit.
+    QApplication::setWindowIcon(AppIcon());
     canvas_ = new CanvasWidget(this);
     setCentralWidget(canvas_);
     timer1_.setObjectName("Timer1");
@@ -394,6 +402,7 @@ void FrmWeight::CmdOpenFile() {
         spec.filter = "Weight Files (*.wyw)";
         spec.initialName = "*.wyw";
         spec.fileMustExist = true;
+        spec.folder = DialogFolder();
         const auto name = env_.dialogs.OpenFileName(spec);
         if (!name) return;
         chosen = *name;
@@ -422,6 +431,7 @@ void FrmWeight::CmdOpenFile() {
     RFile_Update(state_.recent, state_.doc.FilePath);
     RefreshRecentMenu();
     state_.doc.Saved = true;
+    lastFolder_ = FolderOf(state_.doc.FilePath);
 }
 
 void FrmWeight::SaveCommand() {
@@ -439,8 +449,7 @@ bool FrmWeight::SaveFile(bool askName) {
         spec.initialName = state_.doc.FileTitle + ".wyw";
         spec.defaultSuffix = "wyw";
         spec.confirmReplace = true;
-        if (state_.doc.FileTitle != "NEW" && !state_.doc.FilePath.empty())
-            spec.folder = QFileInfo(QString::fromStdString(state_.doc.FilePath)).absolutePath().toStdString();
+        spec.folder = DialogFolder();
         const auto name = env_.dialogs.SaveFileName(spec);
         if (!name) return false;
         state_.doc.FilePath = WithDefaultExtension(*name);
@@ -468,7 +477,16 @@ bool FrmWeight::SaveFile(bool askName) {
     RFile_Update(state_.recent, path);
     RefreshRecentMenu();
     state_.doc.Saved = true;
+    lastFolder_ = FolderOf(path);
     return true;
+}
+
+std::string FrmWeight::DialogFolder() const {
+    if (!lastFolder_.empty()) return lastFolder_;
+    // Where users keep their files, not the program's hidden start-up folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return (!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath())
+        .toStdString();
 }
 
 void FrmWeight::OpenRecentEntry(int index) {

@@ -94,6 +94,9 @@ private:
     void CmdExitProgram();
     bool HandleSaveAnswer();  // false: the command must stop
     void End(int status);
+    // Where the next Open or Save As dialog starts: the folder of the last
+    // file opened or saved in this run, else the user's documents folder.
+    std::string DialogFolder() const;
 
     AppEnvironment env_;
     AppState state_;
@@ -116,6 +119,7 @@ private:
     int tipShown_ = -1;
 
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open
+    std::string lastFolder_;
     bool ended_ = false;
     QTimer fitTimer_;  // runs from a restore until the window manager is done
     bool exitRefused_ = false;  // the last Exit stopped without ending

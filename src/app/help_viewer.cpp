@@ -1,28 +1,97 @@
 #include "help_viewer.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace pondrel {
 
-HelpWindow::HelpWindow() : browser_(new QTextBrowser) {
-    browser_->setObjectName("helpWindow");
-    browser_->setWindowTitle("Pondrel Help");
-    browser_->setOpenExternalLinks(true);
-    browser_->resize(720, 640);
+namespace {
+
+// A button for a navigation action; the action carries the key, so the key
+// works wherever the focus is in the window.
+QToolButton* NavigationButton(QWidget* window, const char* name, const QString& text,
+                              const QKeySequence& key, const QString& keyText) {
+    auto* action = new QAction(text, window);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(QString("%1 (%2)").arg(QString(text).remove('&'), keyText));
+    window->addAction(action);
+    auto* button = new QToolButton(window);
+    button->setObjectName(QString(name) + "Button");
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 
-HelpWindow::~HelpWindow() { delete browser_; }
+}  // namespace
+
+HelpWindow::HelpWindow() : window_(std::make_unique<QWidget>()), browser_(new QTextBrowser) {
+    QWidget* w = window_.get();
+    w->setObjectName("helpWindow");
+    w->setWindowTitle("Pondrel Help");
+    w->resize(720, 640);
+    browser_->setObjectName("helpBrowser");
+    browser_->setOpenExternalLinks(true);
+
+    QToolButton* back = NavigationButton(w, "helpBack", "&Back", QKeySequence(Qt::ALT | Qt::Key_Left),
+                                         "Alt+Left");
+    QToolButton* forward = NavigationButton(w, "helpForward", "&Forward",
+                                            QKeySequence(Qt::ALT | Qt::Key_Right), "Alt+Right");
+    QToolButton* home = NavigationButton(w, "helpContents", "&Contents",
+                                         QKeySequence(Qt::ALT | Qt::Key_Home), "Alt+Home");
+    QObject::connect(back->defaultAction(), &QAction::triggered, browser_, &QTextBrowser::backward);
+    QObject::connect(forward->defaultAction(), &QAction::triggered, browser_,
+                     &QTextBrowser::forward);
+    QObject::connect(home->defaultAction(), &QAction::triggered, browser_, &QTextBrowser::home);
+    QObject::connect(browser_, &QTextBrowser::backwardAvailable, back->defaultAction(),
+                     &QAction::setEnabled);
+    QObject::connect(browser_, &QTextBrowser::forwardAvailable, forward->defaultAction(),
+                     &QAction::setEnabled);
+    back->defaultAction()->setEnabled(false);
+    forward->defaultAction()->setEnabled(false);
+
+    auto* close = new QAction("Close", w);
+    close->setObjectName("helpClose");
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(close, &QAction::triggered, w, &QWidget::close);
+    w->addAction(close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 4, 4, 0);
+    buttons->addWidget(back);
+    buttons->addWidget(forward);
+    buttons->addWidget(home);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addLayout(buttons);
+    layout->addWidget(browser_, 1);
+}
+
+HelpWindow::~HelpWindow() = default;
 
 void HelpWindow::ShowContents(const std::string& path) {
-    const QString file = QString::fromStdString(path);
+    const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     QFile in(file);
     if (in.open(QIODevice::ReadOnly)) {
-        // Relative links and pictures resolve against the help file's folder.
-        browser_->setSearchPaths({QFileInfo(file).absolutePath()});
-        browser_->setHtml(QString::fromUtf8(in.readAll()));
-        browser_->moveCursor(QTextCursor::Start);
+        in.close();
+        // Loaded by its address, so links inside it (#sections) and relative
+        // pictures resolve, and Back and Forward have a history to walk.
+        const QUrl url = QUrl::fromLocalFile(file);
+        if (browser_->source() != url)
+            browser_->setSource(url, QTextDocument::HtmlResource);
+        else
+            browser_->home();
+        browser_->clearHistory();
     } else {
         browser_->setHtml(
             QString("<h2>Help is not available</h2><p>The help file <b>%1</b> could not be "
@@ -30,10 +99,13 @@ void HelpWindow::ShowContents(const std::string& path) {
                     "was started in. Start Pondrel with its run command, which copies the "
                     "help file there, or copy it there yourself.</p>")
                 .arg(file.toHtmlEscaped(), in.errorString().toHtmlEscaped()));
+        browser_->clearHistory();
     }
-    browser_->show();
-    browser_->raise();
-    browser_->activateWindow();
+    browser_->moveCursor(QTextCursor::Start);
+    browser_->setFocus();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }
 
 }  // namespace pondrel

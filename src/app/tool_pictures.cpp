@@ -198,4 +198,6 @@ private:
 
 QIcon ScaleIcon() { return QIcon(new PictureIconEngine(6)); }
 
+QIcon AppIcon() { return QIcon::fromTheme("pondrel", ScaleIcon()); }
+
 }  // namespace pondrel

@@ -16,7 +16,11 @@ void DrawToolPicture(QPainter& painter, int index, const QRectF& box);
 // A picture rendered at `logicalSize` pixels times the device pixel ratio.
 QPixmap ToolPixmap(int index, int logicalSize, qreal devicePixelRatio);
 
-// The bathroom scale at the usual icon sizes: the window icon.
+// The bathroom scale at the usual icon sizes, drawn by the program.
 QIcon ScaleIcon();
+
+// The program's icon: the installed theme icon "pondrel" (the same picture,
+// as the desktop's menus show it), or the drawn scale when none is installed.
+QIcon AppIcon();
 
 }  // namespace pondrel

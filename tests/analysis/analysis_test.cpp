@@ -113,6 +113,10 @@ struct MassCase {
     const char* shown;
 };
 
+void PrintTo(const MassCase& c, std::ostream* os) {
+    *os << c.inches << " in, " << c.pounds << " lb";
+}
+
 class MassIndexAtAHalf : public ::testing::TestWithParam<MassCase> {};
 
 TEST_P(MassIndexAtAHalf, RoundsUpOnScreenAndInPrint) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -125,7 +126,14 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
     EXPECT_EQ(f.State().log.StartYear, 2024);
     EXPECT_EQ(f.State().log.GoalYear, 2025);
     EXPECT_TRUE(MainDisplayUp());
-    EXPECT_FALSE(f.windowIcon().isNull());
+    // Every window shows the application's icon; with no theme icon
+    // installed, the drawn scale.
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(f.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_EQ(f.About().windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    const QImage icon = QApplication::windowIcon().pixmap(48, 48).toImage();
+    EXPECT_EQ(icon.size(), QSize(48, 48));
+    EXPECT_NE(icon.pixelColor(24, 24).alpha(), 0);
     EXPECT_FALSE(f.About().isVisible());
     EXPECT_TRUE(dialogs.messages.empty());  // no weight.ini is no error
 
@@ -317,6 +325,8 @@ struct SaveQuestionCase {
     SaveOutcome save;
     bool goesOn;
 };
+
+void PrintTo(const SaveQuestionCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveQuestionTest : public AppTest,
                          public ::testing::WithParamInterface<SaveQuestionCase> {};
@@ -1056,11 +1066,114 @@ TEST_F(AppTest, AboutBoxAndHelp) {
 
     HelpWindow window;
     window.ShowContents(Path("weight.hlp"));  // not there: said so in the window
-    EXPECT_TRUE(window.Browser().isVisible());
-    EXPECT_EQ(window.Browser().windowTitle(), "Pondrel Help");
+    EXPECT_TRUE(window.Window().isVisible());
+    EXPECT_EQ(window.Window().windowTitle(), "Pondrel Help");
     EXPECT_TRUE(window.Browser().toPlainText().contains("weight.hlp"));
     window.ShowContents(PONDREL_DATA "/weight.hlp");
     EXPECT_TRUE(window.Browser().toPlainText().contains("Weight Plot"));
+}
+
+// The first Open or Save As of a run starts in the user's documents folder
+// (the home folder when there is none), later ones in the folder of the last
+// file opened or saved.
+TEST_F(AppTest, FileDialogsStartInDocumentsThenWhereTheLastFileWas) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("config") && QDir(dir.path()).mkpath("Docs") &&
+                QDir(dir.path()).mkpath("plans"));
+    auto documentsAre = [&](const QString& folder) {
+        QFile dirs(In("config/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        dirs.write(("XDG_DOCUMENTS_DIR=\"" + folder + "\"\n").toUtf8());
+    };
+    struct ConfigHome {  // the user's folders are read from here during the test
+        const bool had = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+        explicit ConfigHome(const QString& folder) { qputenv("XDG_CONFIG_HOME", folder.toUtf8()); }
+        ~ConfigHome() { had ? qputenv("XDG_CONFIG_HOME", old) : qunsetenv("XDG_CONFIG_HOME"); }
+    } configHome(In("config"));
+    documentsAre(In("Docs"));
+
+    FrmWeight& f = Start();
+    dialogs.openNames = {std::nullopt};
+    Trigger("mnuFileOpen");
+    dialogs.saveNames = {std::nullopt};
+    Trigger("mnuFileSaveAs");
+    ASSERT_EQ(dialogs.openSpecs.size(), 1u);
+    ASSERT_EQ(dialogs.saveSpecs.size(), 1u);
+    EXPECT_EQ(dialogs.openSpecs[0].folder, Path("Docs"));
+    EXPECT_EQ(dialogs.saveSpecs[0].folder, Path("Docs"));
+
+    dialogs.saveNames = {Path("plans/may.wyw")};
+    Trigger("mnuFileSaveAs");
+    dialogs.openNames = {std::nullopt};
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(dialogs.openSpecs.back().folder, Path("plans"));
+
+    // A file opened without the dialog (recent list, command line) counts too.
+    f.OpenNamedFile(Path("plans/may.wyw"));
+    ASSERT_TRUE(QFile::copy(In("plans/may.wyw"), In("june.wyw")));
+    f.OpenNamedFile(Path("june.wyw"));
+    dialogs.saveNames = {std::nullopt};
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(dialogs.saveSpecs.back().folder, dir.path().toStdString());
+
+    // A run with no documents folder starts in the home folder.
+    documentsAre(In("no-such-folder"));
+    Start();
+    dialogs.openNames = {std::nullopt};
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(dialogs.openSpecs.back().folder, QDir::homePath().toStdString());
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+// The help window as a reader uses it: a link in the contents leads to its
+// section; Back, Forward and Contents by button and by key; Escape closes.
+TEST(HelpWindowTest, LinksBackForwardContentsAndEscape) {
+    HelpWindow help;
+    help.ShowContents(PONDREL_DATA "/weight.hlp");
+    QWidget& window = help.Window();
+    QTextBrowser& browser = help.Browser();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto enabled = [&](const char* name) { return window.findChild<QAction*>(name)->isEnabled(); };
+    auto section = [&] { return browser.source().fragment().toStdString(); };
+    auto top = [&] { return browser.verticalScrollBar()->value(); };
+    EXPECT_FALSE(enabled("helpBack"));
+    EXPECT_FALSE(enabled("helpForward"));
+
+    // Click the contents entry "Keys", as a reader would.
+    QTextCursor link = browser.document()->find("Keys");
+    ASSERT_FALSE(link.isNull());
+    link.setPosition(link.selectionStart() + 1);
+    const QPoint at = browser.cursorRect(link).center();
+    QTest::mouseClick(browser.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(section(), "keys");
+    EXPECT_GT(top(), 0);
+    EXPECT_TRUE(enabled("helpBack"));
+
+    QTest::keyClick(&browser, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(section(), "");
+    EXPECT_EQ(top(), 0);
+    EXPECT_TRUE(enabled("helpForward"));
+    QTest::keyClick(&browser, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(section(), "keys");
+    QTest::keyClick(&browser, Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(section(), "");
+    EXPECT_EQ(top(), 0);
+    QTest::mouseClick(window.findChild<QToolButton*>("helpBackButton"), Qt::LeftButton);
+    EXPECT_EQ(section(), "keys");
+    QTest::mouseClick(window.findChild<QToolButton*>("helpContentsButton"), Qt::LeftButton);
+    EXPECT_EQ(top(), 0);
+
+    QTest::keyClick(&browser, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+
+    // Shown again after a missing file, the help file is shown afresh.
+    help.ShowContents("/no/such/folder/weight.hlp");
+    EXPECT_TRUE(browser.toPlainText().contains("could not be opened"));
+    EXPECT_FALSE(enabled("helpBack"));
+    help.ShowContents(PONDREL_DATA "/weight.hlp");
+    EXPECT_TRUE(browser.toPlainText().contains("Weight Plot"));
+    EXPECT_TRUE(window.isVisible());
 }
 
 // `pondrel FILE`: the file named on the command line is opened once the

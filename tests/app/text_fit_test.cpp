@@ -72,6 +72,10 @@ struct FitCase {
     View view;
     Screen screen;
 };
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << ViewName(c.view) << " at " << c.screen.width << "x" << c.screen.height << ", "
+        << c.screen.chrome << " px above the canvas";
+}
 
 class TextsInBoxes : public ::testing::TestWithParam<FitCase> {
 protected:

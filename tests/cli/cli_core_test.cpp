@@ -49,6 +49,7 @@ struct HeaderCase {
     int date, time, weight;
     Unit unit;
 };
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 class Headers : public ::testing::TestWithParam<HeaderCase> {};
 

@@ -93,6 +93,7 @@ struct PrintCase {
     int command;
     const char* button;
 };
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 
 class PrintoutsMatchTheWindow : public CliPrintTest, public ::testing::WithParamInterface<PrintCase> {};
 

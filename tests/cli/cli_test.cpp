@@ -58,6 +58,7 @@ struct ImportCase {
     std::vector<std::string> options;
     std::map<int, double> weights;  // March day -> pounds after the import
 };
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
 
 class ImportExports : public CliTest, public ::testing::WithParamInterface<ImportCase> {};
 
@@ -113,6 +114,7 @@ struct FailureCase {
     int status;
     const char* message;  // a line the error output holds
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ImportFailures : public CliTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -266,6 +268,7 @@ struct NewCase {
     int status;
     std::string err;  // whole error output
 };
+void PrintTo(const NewCase& c, std::ostream* os) { *os << c.name; }
 
 class NewPlans : public CliTest, public ::testing::WithParamInterface<NewCase> {};
 
@@ -375,6 +378,7 @@ struct DateCase {
     Date day;             // local calendar day in New York
     int minute = -1;      // minute of the day, -1 when no time is known
 };
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
 class DateCells : public ::testing::TestWithParam<DateCase> {};
 

@@ -121,6 +121,8 @@ struct ShownCase {
     std::string shown;
 };
 
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
 class ShownValue : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(ShownValue, CutAndEscaped) { EXPECT_EQ(Shown(GetParam().value), GetParam().shown); }
