@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
                WriteWeightFile(target, empty);
                Cli({"import", target, csv});
            }), "<= 300 ms");
-    Report("import, the same as a process", ProcessMs({"import", "--dry-run", QString::fromStdString(target),
+    Report("import, the same as a process (--dry-run)", ProcessMs({"import", "--dry-run", QString::fromStdString(target),
                                                        QString::fromStdString(csv)}), "");
 
     const std::string out = dir.filePath("out.csv").toStdString();

@@ -10,13 +10,17 @@ out=${PONDREL_FUZZ_DIR:-build-fuzz}
 mkdir -p "$out"
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc/log)
 status=0
-for target in weight_file std_table settings; do
-  clang++ "${flags[@]}" src/log/*.cpp "fuzz/fuzz_$target.cpp" -o "$out/fuzz_$target"
+for target in weight_file std_table settings csv; do
+  extra=()
+  # The CSV reading of pondrel-cli, over libcsv.
+  [ "$target" = csv ] && extra=(-Isrc/cli src/cli/csv_text.cpp src/cli/columns.cpp -lcsv)
+  clang++ "${flags[@]}" src/log/*.cpp "fuzz/fuzz_$target.cpp" "${extra[@]}" -o "$out/fuzz_$target"
   corpus="$out/corpus_$target"
   mkdir -p "$corpus" "$out/crashes_$target"
   case $target in
     weight_file) cp tests/fixtures/*.wyw "$corpus"/ 2>/dev/null || true ;;
     std_table) cp data/table.dat tests/fixtures/*.dat "$corpus"/ ;;
+    csv) cp tests/fixtures/cli/*.csv "$corpus"/ ;;
     settings) cp tests/fixtures/*.ini "$corpus"/ 2>/dev/null || true; printf '"/a/b.wyw"\r\n\r\n' > "$corpus/seed.ini" ;;
   esac
   echo "Fuzzing $target for ${seconds}s"

@@ -488,8 +488,10 @@ bool FrmWeight::SaveFile(bool askName) {
 }
 
 std::string FrmWeight::DialogFolder() const {
-    if (!lastFolder_.empty()) return lastFolder_;
-    // Where users keep their files, not the program's hidden start-up folder.
+    return lastFolder_.empty() ? DocumentsFolder() : lastFolder_;
+}
+
+std::string DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return (!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath())
         .toStdString();

@@ -37,6 +37,10 @@ struct AppEnvironment {
     std::string OpenAtStart = {};
 };
 
+// Where users keep their files, not the program's hidden start-up folder:
+// the documents folder, or the home folder when there is none.
+std::string DocumentsFolder();
+
 class FrmWeight : public QMainWindow {
     Q_OBJECT
 public:

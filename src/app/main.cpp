@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     const QDate today = QDate::currentDate();
 
     pondrel::QtDialogs dialogs(nullptr);
-    pondrel::QtPrintTarget printer(dialogs, startDir);
+    pondrel::QtPrintTarget printer(dialogs, pondrel::DocumentsFolder());
     pondrel::HelpWindow help;
 
     bool quitRequested = false;

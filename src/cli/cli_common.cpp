@@ -18,7 +18,8 @@ CommandLine::CommandLine(const QString& command, const QString& usage, const QSt
     : name(command), synopsis(usage) {
     parser.setApplicationDescription(description);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addHelpOption();
+    // Not addHelpOption: its --help-all would offer Qt's own options.
+    parser.addOption({{"h", "help"}, "This text."});
 }
 
 bool CommandLine::Parse(const QStringList& args, std::ostream& out, int minPositional, int maxPositional) {

@@ -60,12 +60,14 @@ ReadRows ReadExport(const std::string& input, const std::string& bytes, const Im
     ReadRows out;
     std::vector<CsvRow> rows;
     // The delimiter: the one given, else the one under which a header with a
-    // date and a weight column appears (the widest such header wins).
+    // date and a weight column appears and most rows read well (then the
+    // widest header wins).
     if (opt.delimiter != 0) {
         out.delimiter = opt.delimiter;
     } else {
         std::string firstWhy;
         std::size_t bestFields = 0;
+        int bestFits = 0;
         bool found = false;
         for (char d : kDelimiters) {
             std::vector<CsvRow> sample;
@@ -79,9 +81,20 @@ ReadRows ReadExport(const std::string& input, const std::string& bytes, const Im
             const std::size_t width =
                 cols->headerIndex >= 0 ? sample[static_cast<std::size_t>(cols->headerIndex)].fields.size()
                                        : sample.front().fields.size();
-            if (!found || width > bestFields) {
+            // Rows that read well under this delimiter: a number for the
+            // weight and a date cell that holds no other delimiter.
+            int fits = 0;
+            for (std::size_t r = static_cast<std::size_t>(cols->headerIndex + 1); r < sample.size(); ++r) {
+                const auto& f = sample[r].fields;
+                const auto di = static_cast<std::size_t>(cols->date), wi = static_cast<std::size_t>(cols->weight);
+                if (di < f.size() && wi < f.size() && f[di].find_first_of(",;\t") == std::string::npos &&
+                    ParseNumber(f[wi], d != ','))
+                    ++fits;
+            }
+            if (!found || fits > bestFits || (fits == bestFits && width > bestFields)) {
                 out.delimiter = d;
                 bestFields = width;
+                bestFits = fits;
                 found = true;
             }
         }

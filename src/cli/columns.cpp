@@ -234,10 +234,15 @@ std::optional<Columns> FindColumns(const std::vector<CsvRow>& rows, const Column
             Columns cols;
             std::string rowWhy;
             if (!TryHeader(f, request, cols, rowWhy)) continue;
-            const bool number = ParseNumber(f[static_cast<std::size_t>(cols.weight)], true).has_value();
-            cols.headerIndex = number ? static_cast<int>(r) - 1 : static_cast<int>(r);
-            if (number) cols.dateName = cols.timeName = cols.weightName = std::string();
-            if (number) cols.unit = Unit::Unknown;
+            // A number where the weight's name would stand: data from here on,
+            // and no names (or unit) to take from this row.
+            if (ParseNumber(f[static_cast<std::size_t>(cols.weight)], true)) {
+                cols.headerIndex = static_cast<int>(r) - 1;
+                cols.dateName = cols.timeName = cols.weightName = cols.unitWord = std::string();
+                cols.unit = Unit::Unknown;
+            } else {
+                cols.headerIndex = static_cast<int>(r);
+            }
             return cols;
         }
         why = "no row has " + std::to_string(need) + " columns";

@@ -106,13 +106,11 @@ int ReadTime(std::string_view s) {
         if (d != 2) return -1;
         if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
             ++i;
-            const std::size_t start = i;
             const long long frac = Digits(s, i, d);
             if (d == 0) return -1;
             ms = frac;
             for (int k = d; k < 3; ++k) ms *= 10;
             for (int k = d; k > 3; --k) ms /= 10;
-            (void)start;
         }
     }
     if (i != s.size()) return -1;

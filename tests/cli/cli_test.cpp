@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Windows-1252 text, semicolons, decimal commas, day-first dates.
         ImportCase{"SpreadsheetEuropean", "spreadsheet_eu_cp1252.csv", {},
                    {{1, 201.06}, {2, 199}, {13, 197.53}}},
+        // No header at all: the columns by number, the unit given.
+        ImportCase{"HeaderlessByColumnNumbers", "headerless_numbers.csv",
+                   {"--date-column", "1", "--weight-column", "2", "--unit", "kg"},
+                   {{2, 199}, {3, 199.52}, {4, 199.08}}},
         ImportCase{"SpreadsheetEuropeanGivenFormat", "spreadsheet_eu_cp1252.csv",
                    {"--date-format", "dd.MM.yyyy", "--delimiter", ";", "--replace"},
                    {{1, 201.06}, {2, 200.18}, {13, 197.53}}}),
