@@ -27,32 +27,27 @@ constexpr double kUnitsY = 350.0;
 
 QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-// A picture whose memory goes back to the system the moment it is freed.
-// From the heap, the allocator keeps a freed picture's pages for the next
-// one of a similar size, and the canvas alternates between two sizes (with
-// and without the menu bar): the process would hold two pictures.
-QImage MappedPicture(QSize size) {
-    struct Mapping {
-        void* address;
-        std::size_t bytes;
-    };
-    const qsizetype stride = static_cast<qsizetype>(size.width()) * 4;
-    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height());
-    void* address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (address == MAP_FAILED) return QImage(size, QImage::Format_RGB32);
-    auto* mapping = new Mapping{address, bytes};
-    return QImage(
-        static_cast<uchar*>(address), size.width(), size.height(), stride, QImage::Format_RGB32,
-        [](void* info) {
-            auto* m = static_cast<Mapping*>(info);
-            munmap(m->address, m->bytes);
-            delete m;
-        },
-        mapping);
-}
-
-
 }  // namespace
+
+// The picture's memory, mapped for itself: it goes back to the system the
+// moment it is freed. From the heap, the allocator would keep a freed
+// picture's pages for the next one of a similar size, and the canvas
+// alternates between two sizes (with and without the menu bar): the process
+// would hold two pictures.
+struct PictureMemory {
+    void* address = nullptr;
+    std::size_t bytes = 0;
+    PictureMemory(const PictureMemory&) = delete;
+    PictureMemory& operator=(const PictureMemory&) = delete;
+    explicit PictureMemory(std::size_t size)
+        : address(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)),
+          bytes(address == MAP_FAILED ? 0 : size) {
+        if (address == MAP_FAILED) address = nullptr;
+    }
+    ~PictureMemory() {
+        if (address != nullptr) munmap(address, bytes);
+    }
+};
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     // The raster engine draws text above 64 pixels as filled outlines, not
@@ -80,9 +75,9 @@ CanvasWidget::~CanvasWidget() {
 // closed before the image is shown, so a plot of many segments costs one
 // begin/end instead of one per call.
 QPainter& CanvasWidget::Painter() {
-    clean_ = false;  // something is drawn
     if (!painter_) {
-        if (image_.isNull()) MakeImage();
+        Realize();
+        clean_ = false;  // something is drawn
         painter_ = std::make_unique<QPainter>(&image_);
         if (strips_) painter_->setClipRegion(*strips_);
     }
@@ -246,7 +241,7 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
         painter_->end();
         painter_.reset();
     }
-    if (image_.isNull()) MakeImage();
+    Realize();
     clean_ = false;
     const double dpr = image_.devicePixelRatio();
     const int w = image_.width(), h = image_.height();
@@ -283,7 +278,7 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
 
 const QImage& CanvasWidget::Image() {
     FlushLines();
-    if (image_.isNull()) MakeImage();
+    Realize();
     return image_;
 }
 
@@ -294,13 +289,41 @@ void CanvasWidget::MakeImage() {
     EndPainting();
     image_ = QImage();
     const qreal dpr = devicePixelRatioF();
-    const QSize logical = size().expandedTo(QSize(1, 1));
-    image_ = MappedPicture((QSizeF(logical) * dpr).toSize());
+    const QSize pixels = (QSizeF(size().expandedTo(QSize(1, 1))) * dpr).toSize();
+    const qsizetype stride = static_cast<qsizetype>(pixels.width()) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(pixels.height());
+    // The memory of the last picture serves again when it is large enough
+    // and no copy of that picture is still about: opening and closing a
+    // panel then costs no new memory.
+    if (!memory_ || memory_.use_count() > 1 || memory_->bytes < bytes) {
+        memory_.reset();
+        memory_ = std::make_shared<PictureMemory>(bytes);
+    }
+    if (memory_->bytes >= bytes) {
+        image_ = QImage(
+            static_cast<uchar*>(memory_->address), pixels.width(), pixels.height(), stride, QImage::Format_RGB32,
+            [](void* holder) { delete static_cast<std::shared_ptr<PictureMemory>*>(holder); },
+            new std::shared_ptr<PictureMemory>(memory_));
+    } else {
+        memory_.reset();
+        image_ = QImage(pixels, QImage::Format_RGB32);
+    }
     image_.setDevicePixelRatio(dpr);
     image_.fill(ToQColor(back_));
     clean_ = true;
     cleanColour_ = back_;
+    pendingFill_ = false;
     texts_.Clear();
+}
+
+// Makes the picture, or applies the clear that Cls left for the next drawing.
+void CanvasWidget::Realize() {
+    if (image_.isNull()) {
+        MakeImage();
+    } else if (pendingFill_) {
+        pendingFill_ = false;
+        image_.fill(ToQColor(cleanColour_));
+    }
 }
 
 double CanvasWidget::Sx(double x) const { return x * width() / kUnitsX; }
@@ -376,7 +399,9 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     const double minSide = MakePen(colour).widthF();
     if (r.width() < minSide) r = QRectF(r.center().x() - minSide / 2, r.top(), minSide, r.height());
     if (r.height() < minSide) r = QRectF(r.left(), r.center().y() - minSide / 2, r.width(), minSide);
-    FillDevice(r, ToQColor(colour));
+    // The main display's fill right after a clear, in the same colour,
+    // changes no pixel.
+    if (!(clean_ && colour == cleanColour_ && !strips_)) FillDevice(r, ToQColor(colour));
     Dirty(r);
 }
 
@@ -541,9 +566,9 @@ void CanvasWidget::Cls() {
     }
     if (tap_) tap_->Cls();
     EndPainting();
-    // A picture not yet made, or still blank in this colour, needs no fill:
-    // leaving a panel clears the canvas more than once.
-    if (!image_.isNull() && !(clean_ && cleanColour_ == back_)) image_.fill(ToQColor(back_));
+    // Filled when something is next drawn or shown: leaving a panel clears
+    // the canvas more than once, and a new size makes a new picture anyway.
+    if (!image_.isNull() && !(clean_ && cleanColour_ == back_)) pendingFill_ = true;
     clean_ = true;
     cleanColour_ = back_;
     texts_.Clear();
@@ -637,7 +662,7 @@ void CanvasWidget::RequestPaint() {
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     EndPainting();
-    if (image_.isNull()) MakeImage();
+    Realize();
     QPainter p(this);
     const qreal dpr = image_.devicePixelRatio();
     // Rectangle by rectangle: the bounding box of a cursor move's strips

@@ -20,6 +20,8 @@
 
 namespace pondrel {
 
+struct PictureMemory;
+
 // The main window's client area: a retained 640 x 350 logical canvas.
 // Every drawing call paints at once into an image at device resolution;
 // paintEvent only copies that image. Panel controls are children of this
@@ -122,6 +124,7 @@ private:
     QPainter& Painter();
     void EndPainting();
     void MakeImage();
+    void Realize();
     double Sx(double x) const;
     double Sy(double y) const;
     QPen MakePen(Rgb colour) const;
@@ -153,6 +156,8 @@ private:
     Rgb back_ = 0xFFFFFF;
     bool clean_ = false;  // the picture holds nothing but `cleanColour_`
     Rgb cleanColour_ = 0;
+    bool pendingFill_ = false;  // ... once the clear Cls asked for is made
+    std::shared_ptr<PictureMemory> memory_;
     double curX_ = 0, curY_ = 0;
     int drawWidth_ = 1;
     int drawStyle_ = 0;
