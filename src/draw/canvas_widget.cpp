@@ -312,18 +312,13 @@ void CanvasWidget::MakeImage() {
     image_.fill(ToQColor(back_));
     clean_ = true;
     cleanColour_ = back_;
-    pendingFill_ = false;
     texts_.Clear();
 }
 
-// Makes the picture, or applies the clear that Cls left for the next drawing.
+// A clear canvas has no picture: it is shown as its colour, and the picture
+// is made (in memory kept from the last one) when something is drawn.
 void CanvasWidget::Realize() {
-    if (image_.isNull()) {
-        MakeImage();
-    } else if (pendingFill_) {
-        pendingFill_ = false;
-        image_.fill(ToQColor(cleanColour_));
-    }
+    if (image_.isNull()) MakeImage();
 }
 
 double CanvasWidget::Sx(double x) const { return x * width() / kUnitsX; }
@@ -566,9 +561,10 @@ void CanvasWidget::Cls() {
     }
     if (tap_) tap_->Cls();
     EndPainting();
-    // Filled when something is next drawn or shown: leaving a panel clears
-    // the canvas more than once, and a new size makes a new picture anyway.
-    if (!image_.isNull() && !(clean_ && cleanColour_ == back_)) pendingFill_ = true;
+    // Made again, filled, when something is next drawn: leaving a panel
+    // clears the canvas more than once, the main display draws nothing on
+    // it, and a new size needs a new picture anyway.
+    image_ = QImage();
     clean_ = true;
     cleanColour_ = back_;
     texts_.Clear();
@@ -662,8 +658,11 @@ void CanvasWidget::RequestPaint() {
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     EndPainting();
-    Realize();
     QPainter p(this);
+    if (image_.isNull()) {
+        for (const QRect& r : event->region()) p.fillRect(r, ToQColor(cleanColour_));
+        return;
+    }
     const qreal dpr = image_.devicePixelRatio();
     // Rectangle by rectangle: the bounding box of a cursor move's strips
     // would be most of the plot.
@@ -675,6 +674,8 @@ void CanvasWidget::resizeEvent(QResizeEvent*) {
     font_.reset();
     EndPainting();
     image_ = QImage();  // made anew at the new size when next needed
+    clean_ = true;
+    cleanColour_ = back_;
     texts_.Clear();
     Relayout();
     emit resized();

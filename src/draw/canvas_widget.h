@@ -154,9 +154,8 @@ private:
     mutable std::unordered_map<QString, double> advances_;  // of the current font
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
-    bool clean_ = false;  // the picture holds nothing but `cleanColour_`
-    Rgb cleanColour_ = 0;
-    bool pendingFill_ = false;  // ... once the clear Cls asked for is made
+    bool clean_ = true;  // the picture holds (or would hold) nothing but `cleanColour_`
+    Rgb cleanColour_ = 0xFFFFFF;
     std::shared_ptr<PictureMemory> memory_;
     double curX_ = 0, curY_ = 0;
     int drawWidth_ = 1;
