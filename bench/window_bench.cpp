@@ -4,6 +4,7 @@
 // Never fails. Runs offscreen unless a platform is set.
 //
 //   bench_window                 every figure below
+//   bench_window --startup       the start-up figures only
 //   bench_window --child K DIR   one start-up (K = app or bare), then a normal exit
 //   bench_window --memory W H    peak memory of every panel, help, About, one print
 //
@@ -341,6 +342,7 @@ int main(int argc, char** argv) {
     QFile::copy(QStringLiteral(PONDREL_DATA "/table.dat"), dir.filePath("table.dat"));
     QApplication app(argc, argv);
     StartUpFigures(QCoreApplication::applicationFilePath(), dir.path());
+    if (argc >= 2 && QString(argv[1]) == "--startup") return 0;
     PanelFigures(dir.path());
     // Memory is a process's peak, so each size gets a process of its own.
     for (const char* size : {"1920 1080", "3840 2160"}) {

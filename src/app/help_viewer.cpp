@@ -32,7 +32,14 @@ QToolButton* NavigationButton(QWidget* window, const char* name, const QString& 
 
 }  // namespace
 
-HelpWindow::HelpWindow() : window_(std::make_unique<QWidget>()), browser_(new QTextBrowser) {
+HelpWindow::HelpWindow() = default;
+
+// Made when help is first asked for: a text browser with its window costs a
+// noticeable part of start-up, and most runs never open it.
+void HelpWindow::Build() {
+    if (window_) return;
+    window_ = std::make_unique<QWidget>();
+    browser_ = new QTextBrowser;
     QWidget* w = window_.get();
     w->setObjectName("helpWindow");
     w->setWindowTitle("Pondrel Help");
@@ -79,7 +86,18 @@ HelpWindow::HelpWindow() : window_(std::make_unique<QWidget>()), browser_(new QT
 
 HelpWindow::~HelpWindow() = default;
 
+QWidget& HelpWindow::Window() {
+    Build();
+    return *window_;
+}
+
+QTextBrowser& HelpWindow::Browser() {
+    Build();
+    return *browser_;
+}
+
 void HelpWindow::ShowContents(const std::string& path) {
+    Build();
     const QString file = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     QFile in(file);
     if (in.open(QIODevice::ReadOnly)) {

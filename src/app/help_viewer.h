@@ -24,12 +24,13 @@ public:
     HelpWindow();
     ~HelpWindow() override;
     void ShowContents(const std::string& path) override;
-    QWidget& Window() { return *window_; }
-    QTextBrowser& Browser() { return *browser_; }
+    QWidget& Window();
+    QTextBrowser& Browser();
 
 private:
+    void Build();
     std::unique_ptr<QWidget> window_;
-    QTextBrowser* browser_;
+    QTextBrowser* browser_ = nullptr;
 };
 
 }  // namespace pondrel
