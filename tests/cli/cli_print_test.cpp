@@ -144,7 +144,7 @@ TEST_F(CliPrintTest, PrintWritesAPdfAndAPictureOfThePanel) {
     EXPECT_EQ(picture.pixelColor(900, 160), QColor(0, 0, 0));
 }
 
-TEST_F(CliPrintTest, PrintOfAPlanWithoutWeightsSaysSo) {
+TEST_F(CliPrintTest, PrintAndReportOfAPlanWithoutWeightsSaySo) {
     const std::string empty = dir.filePath("empty.wyw").toStdString();
     ASSERT_EQ(RunCliWith({"new", empty, "--start", "2024-03-01", "--start-weight", "200", "--goal", "2024-06-30",
                           "--goal-weight", "180"})
@@ -155,8 +155,15 @@ TEST_F(CliPrintTest, PrintOfAPlanWithoutWeightsSaysSo) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "pondrel-cli: No weight values found. (record weights first, e.g. with pondrel-cli import)\n");
     }
-    const CliRun r = RunCliWith({"print", empty, "--listing", "--analysis", "-o", "x.pdf"});
+    CliRun r = RunCliWith({"print", empty, "--listing", "--analysis", "-o", "x.pdf"});
     EXPECT_EQ(r.status, 2);
+    r = RunCliWith({"report", empty});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "PLAN empty: 122 days from 2024-03-01 at 200 lb to 2024-06-30 at 180 lb; 0 days recorded\n"
+                     "\nNo weight values found.\n");
+    r = RunCliWith({"report", empty, "--json"});
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object()["no_weights"].toString(),
+              "No weight values found.");
 }
 
 TEST_F(CliPrintTest, ReportGivesTheResultsSentencesAnalysisAndTrend) {
