@@ -1,7 +1,15 @@
-// Timing harness for the window: start-up against a minimal Qt window, the
-// full paints and moves of the panels at 1920 x 1080, a 20-page listing
-// printed to PDF, and the peak memory after every panel was opened once.
-// Prints figures; never fails. Runs offscreen unless a platform is set.
+// Timing harness for the window. Prints one figure a line as
+//   label <TAB> value <TAB> unit
+// so that scripts/bench.sh can set the runs on two platforms side by side.
+// Never fails. Runs offscreen unless a platform is set.
+//
+//   bench_window                 every figure below
+//   bench_window --child K DIR   one start-up (K = app or bare), then a normal exit
+//   bench_window --memory W H    peak memory of every panel, help, About, one print
+//
+// Start-up is a whole process, exec to first painted window to the end of a
+// normal exit, Pondrel against a bare QMainWindow made the same way. The
+// panels run at 1920 x 1080 with a plan of 1850 days, a weight on each.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,17 +23,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <sys/resource.h>
 #include <vector>
 
+#include "about_box.h"
 #include "bench_doubles.h"
 #include "calendar.h"
 #include "frm_weight.h"
+#include "help_viewer.h"
+#include "qt_dialogs.h"
 #include "qt_print_page.h"
 
 using namespace pondrel;
@@ -38,7 +47,8 @@ public:
     void ShowContents(const std::string&) override {}
 };
 
-// Prints "painted" once the watched widget has finished its first paint.
+// Says "painted" once the watched widget has finished its first paint, then
+// ends the event loop: the process goes on to a normal exit.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -49,7 +59,7 @@ public:
                 [] {
                     std::printf("painted\n");
                     std::fflush(stdout);
-                    std::_Exit(0);
+                    QCoreApplication::quit();
                 },
                 Qt::QueuedConnection);
         }
@@ -60,58 +70,75 @@ private:
     bool seen_ = false;
 };
 
+// The child of a start-up run, made as main.cpp makes the program.
 int RunChild(const QString& kind, const QString& startDir, int argc, char** argv) {
     QApplication app(argc, argv);
     FirstPaint watcher;
-    if (kind == "minimal" || kind == "minimal-menu") {
+    if (kind == "bare") {
         QMainWindow window;
-        if (kind == "minimal-menu")  // the same, with the text of a menu bar
-            for (const char* title : {"&File", "&View", "&Help"}) window.menuBar()->addMenu(title);
         window.installEventFilter(&watcher);
         window.showMaximized();
-        return app.exec();
+        return QApplication::exec();
     }
-    QuietDialogs dialogs;
+    QtDialogs dialogs(nullptr);
     QtPrintTarget printer(dialogs, startDir.toStdString());
-    NoHelp help;
-    AppEnvironment env{startDir.toStdString(), 3, 15, 1996, dialogs, printer, help, [](int) {}};
-    FrmWeight window(env);
+    HelpWindow help;
+    AppEnvironment env{startDir.toStdString(), 3, 15, 1996, dialogs, printer, help,
+                       [](int s) { QCoreApplication::exit(s); }};
+    FrmWeight window(std::move(env));
     window.Canvas().installEventFilter(&watcher);
     window.showMaximized();
-    return app.exec();
+    return QApplication::exec();
 }
 
 double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-// Milliseconds from spawning the child until it reports its first paint.
-double StartUpMs(const QString& self, const QString& kind, const QString& dir) {
+struct StartUp {
+    double painted = 0, ended = 0;  // ms from exec
+};
+
+StartUp StartUpOnce(const QString& self, const QString& kind, const QString& dir) {
     QProcess child;
     QElapsedTimer timer;
     timer.start();
     child.start(self, {"--child", kind, dir});
     child.waitForReadyRead(20000);
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    child.waitForFinished(5000);
-    return ms;
+    StartUp s;
+    s.painted = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    child.waitForFinished(20000);
+    s.ended = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return s;
 }
 
-// Median time of `action` in microseconds over `runs` runs.
-double TimeUs(int runs, const std::function<void()>& action) {
+// Median time of `action` in milliseconds over `runs` runs.
+double TimeMs(int runs, const std::function<void()>& action) {
     std::vector<double> t;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         action();
-        t.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
+        t.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     return Median(t);
 }
 
-void Report(const char* what, double value, const char* unit, const char* goal) {
-    std::printf("%-52s %10.3f %-3s  (goal %s)\n", what, value, unit, goal);
+void Report(const std::string& what, double value, const char* unit) {
+    std::printf("%s\t%.3f\t%s\n", what.c_str(), value, unit);
+    std::fflush(stdout);
+}
+
+// The resident high-water mark of this process image. (getrusage's figure
+// would carry over the parent's from before the exec.)
+double PeakMb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 // A plan of 1850 days with a weight on every day.
@@ -128,97 +155,200 @@ void FillLog(AppState& state) {
     state.doc.FileTitle = "BENCH";
 }
 
+// The window with the bench plan, its canvas at `width` x `height`.
+class Rig {
+public:
+    Rig(const QString& dir, int width, int height)
+        : printer(dialogs, dir.toStdString()),
+          window(AppEnvironment{dir.toStdString(), 3, 15, 2021, dialogs, printer, help, [](int) {}}) {
+        window.setGeometry(0, 0, width, height + window.menuBar()->sizeHint().height());
+        window.show();
+        Settle();
+        canvas().resize(width, height);
+        Settle();
+        FillLog(window.State());
+    }
+    CanvasWidget& canvas() { return window.Canvas(); }
+    template <class T>
+    T* Find(const char* name) { return canvas().findChild<T*>(name); }
+    // Runs what is queued and puts what was drawn on the screen.
+    void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            canvas().FlushNow();
+        }
+    }
+    void Open(int code) {
+        window.RunCommand(code);
+        Settle();
+    }
+    void Close(const char* okName) {
+        if (auto* ok = Find<QPushButton>(okName)) ok->click();
+        Settle();
+    }
+    void FullPaint() {
+        canvas().RequestPaint();
+        QCoreApplication::processEvents();
+        canvas().FlushNow();
+    }
+    void Key(QWidget* target, Qt::Key key) {
+        QTest::keyClick(target, key);
+        canvas().FlushNow();
+        QCoreApplication::processEvents();
+    }
+
+    QuietDialogs dialogs;
+    QtPrintTarget printer;
+    NoHelp help;
+    FrmWeight window;
+};
+
+struct PanelSpec {
+    const char* name;
+    int code;
+    const char* ok;
+};
+const PanelSpec kPanels[] = {{"file info", CmdChangeInfo, "new_done"},
+                             {"editor", CmdEdit, "edit_done_1"},
+                             {"weight plot", CmdWeightPlot, "plot_done_1"},
+                             {"goal plot", CmdGoalPlot, "plot_done_1"},
+                             {"analysis", CmdAnalysis, "anal_done_1"}};
+
+void StartUpFigures(const QString& self, const QString& dir) {
+    std::vector<double> barePaint, bareEnd, appPaint, appEnd;
+    for (int i = 0; i < 15; ++i) {
+        const StartUp b = StartUpOnce(self, "bare", dir), a = StartUpOnce(self, "app", dir);
+        barePaint.push_back(b.painted);
+        bareEnd.push_back(b.ended);
+        appPaint.push_back(a.painted);
+        appEnd.push_back(a.ended);
+    }
+    Report("start-up, bare QMainWindow: exec to first paint", Median(barePaint), "ms");
+    Report("start-up, Pondrel: exec to first painted main display", Median(appPaint), "ms");
+    Report("start-up, bare QMainWindow: whole process", Median(bareEnd), "ms");
+    Report("start-up, Pondrel: whole process", Median(appEnd), "ms");
+    Report("start-up ratio, first paint (15 runs)", Median(appPaint) / Median(barePaint), "x");
+    Report("start-up ratio, whole process (15 runs)", Median(appEnd) / Median(bareEnd), "x");
+}
+
+void PanelFigures(const QString& dir) {
+    Rig rig(dir, 1920, 1080);
+    for (const PanelSpec& p : kPanels) {
+        Report(std::string("open ") + p.name + ", first", TimeMs(1, [&] { rig.Open(p.code); }), "ms");
+        Report(std::string("close ") + p.name + ", first", TimeMs(1, [&] { rig.Close(p.ok); }), "ms");
+    }
+    for (const PanelSpec& p : kPanels) {
+        std::vector<double> open, close;
+        for (int i = 0; i < 15; ++i) {
+            open.push_back(TimeMs(1, [&] { rig.Open(p.code); }));
+            close.push_back(TimeMs(1, [&] { rig.Close(p.ok); }));
+        }
+        Report(std::string("open ") + p.name + ", later", Median(open), "ms");
+        Report(std::string("close ") + p.name + ", later", Median(close), "ms");
+    }
+
+    for (int code : {CmdWeightPlot, CmdGoalPlot}) {
+        const std::string name = code == CmdWeightPlot ? "weight plot" : "goal plot";
+        rig.Open(code);
+        Report(name + " full paint", TimeMs(30, [&] { rig.FullPaint(); }), "ms");
+        if (auto* hsb = rig.Find<QScrollBar>("hsbDate")) {
+            int step = 0;
+            Report(name + " cursor move", TimeMs(200, [&] {
+                       hsb->setValue(hsb->maximum() - 1 - (step++ % 50));
+                       rig.canvas().FlushNow();
+                   }), "ms");
+            step = 0;
+            Report(name + " PageUp / PageDown", TimeMs(100, [&] {
+                       rig.Key(hsb, (step++ % 2) ? Qt::Key_PageDown : Qt::Key_PageUp);
+                   }), "ms");
+        }
+        rig.Close("plot_done_1");
+    }
+
+    rig.Open(CmdEdit);
+    if (auto* wtext = rig.Find<QLineEdit>("wtext")) {
+        int step = 0;
+        Report("editor move within the shown rows", TimeMs(200, [&] {
+                   rig.Key(wtext, (step++ % 2) ? Qt::Key_Up : Qt::Key_Down);
+               }), "ms");
+        for (int i = 0; i < 20; ++i) rig.Key(wtext, Qt::Key_Down);  // on the last shown row
+        Report("editor move that scrolls the list", TimeMs(200, [&] { rig.Key(wtext, Qt::Key_Down); }), "ms");
+        step = 0;
+        Report("editor PageUp / PageDown", TimeMs(100, [&] {
+                   rig.Key(wtext, (step++ % 2) ? Qt::Key_PageUp : Qt::Key_PageDown);
+               }), "ms");
+        Report("editor full list redraw", TimeMs(30, [&] { rig.FullPaint(); }), "ms");
+        const QString pdf = QDir(dir).filePath("listing.pdf");
+        rig.printer.SetPdfOutput(pdf.toStdString());
+        if (auto* print = rig.Find<QPushButton>("edit_done_0"))
+            Report("20-page listing printed to PDF", TimeMs(5, [&] { print->click(); }), "ms");
+    }
+    rig.Close("edit_done_1");
+
+    rig.Open(CmdAnalysis);
+    const double analysis = TimeMs(30, [&] { rig.FullPaint(); });
+    Report("analysis paint, 1920 x 1080", analysis, "ms");
+    rig.Close("anal_done_1");
+    for (int i = 0; i < 2; ++i) {
+        rig.window.resize(3840, rig.window.height() + 2160 - rig.canvas().height());
+        rig.Settle();
+    }
+    rig.Open(CmdAnalysis);
+    const double big = TimeMs(30, [&] { rig.FullPaint(); });
+    Report("analysis paint, " + std::to_string(rig.canvas().width()) + " x " +
+               std::to_string(rig.canvas().height()),
+           big, "ms");
+    Report("analysis paint ratio, 3840 x 2160 to 1920 x 1080", big / analysis, "x");
+    rig.Close("anal_done_1");
+}
+
+// Every panel, the help window, the About box and one printout, then the
+// peak resident memory of the process.
+int MemoryRun(int width, int height, int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QFile::copy(QStringLiteral(PONDREL_DATA "/table.dat"), dir.filePath("table.dat"));
+    QFile::copy(QStringLiteral(PONDREL_DATA "/weight.hlp"), dir.filePath("weight.hlp"));
+    Rig rig(dir.path(), width, height);
+    for (const PanelSpec& p : kPanels) {
+        rig.Open(p.code);
+        rig.Close(p.ok);
+    }
+    HelpWindow help;
+    help.ShowContents(QDir(dir.path()).filePath("weight.hlp").toStdString());
+    QCoreApplication::processEvents();
+    rig.window.About().show();
+    QCoreApplication::processEvents();
+    rig.window.About().hide();
+    rig.Open(CmdWeightPlot);
+    rig.printer.SetPdfOutput(QDir(dir.path()).filePath("plot.pdf").toStdString());
+    if (auto* print = rig.Find<QPushButton>("plot_done_0")) print->click();
+    rig.Close("plot_done_1");
+    Report("peak memory: every panel, help, About, one print, " + std::to_string(width) + " x " +
+               std::to_string(height),
+           PeakMb(), "MB");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (argc >= 4 && QString(argv[1]) == "--child") return RunChild(argv[2], argv[3], argc, argv);
+    if (argc >= 4 && QString(argv[1]) == "--memory") return MemoryRun(std::atoi(argv[2]), std::atoi(argv[3]), argc, argv);
 
-    QApplication app(argc, argv);
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(PONDREL_DATA "/table.dat"), dir.filePath("table.dat"));
-    const QString self = QCoreApplication::applicationFilePath();
-
-    std::vector<double> minimal, withMenu, full;
-    for (int i = 0; i < 9; ++i) {
-        minimal.push_back(StartUpMs(self, "minimal", dir.path()));
-        withMenu.push_back(StartUpMs(self, "minimal-menu", dir.path()));
-        full.push_back(StartUpMs(self, "app", dir.path()));
+    QApplication app(argc, argv);
+    StartUpFigures(QCoreApplication::applicationFilePath(), dir.path());
+    PanelFigures(dir.path());
+    // Memory is a process's peak, so each size gets a process of its own.
+    for (const char* size : {"1920 1080", "3840 2160"}) {
+        QProcess child;
+        const QStringList wh = QString(size).split(' ');
+        child.start(QCoreApplication::applicationFilePath(), {"--memory", wh[0], wh[1]});
+        child.waitForFinished(60000);
+        std::fputs(child.readAllStandardOutput().constData(), stdout);
     }
-    const double m = Median(minimal), mm = Median(withMenu), a = Median(full);
-    Report("start-up, minimal Qt window to first paint", m, "ms", "floor");
-    Report("start-up, minimal window with a menu bar (fonts)", mm, "ms", "floor with text");
-    Report("start-up, Pondrel to first painted main display", a, "ms", "<= 1.3 x floor");
-    std::printf("%-52s %10.2f x\n", "start-up ratio to the minimal window", a / m);
-    std::printf("%-52s %10.2f x\n", "start-up ratio to the window with a menu bar", a / mm);
-
-    QuietDialogs dialogs;
-    QtPrintTarget printer(dialogs, dir.path().toStdString());
-    NoHelp help;
-    AppEnvironment env{dir.path().toStdString(), 3, 15, 2021, dialogs, printer, help, [](int) {}};
-    FrmWeight window(env);
-    window.setGeometry(0, 0, 1920, 1080 + window.menuBar()->sizeHint().height());
-    window.show();
-    QCoreApplication::processEvents();
-    CanvasWidget& canvas = window.Canvas();
-    canvas.resize(1920, 1080);
-    QCoreApplication::processEvents();
-    FillLog(window.State());
-    std::printf("canvas %d x %d\n", canvas.width(), canvas.height());
-
-    auto fullPaint = [&] {
-        canvas.RequestPaint();
-        QCoreApplication::processEvents();
-        canvas.FlushNow();
-    };
-
-    for (int code : {CmdWeightPlot, CmdGoalPlot}) {
-        window.RunCommand(code);
-        QCoreApplication::processEvents();
-        Report(code == CmdWeightPlot ? "weight plot full paint, 1850 days" : "goal plot full paint, 1850 days",
-               TimeUs(30, fullPaint) / 1000.0, "ms", "< 8 ms");
-        if (auto* hsb = canvas.findChild<QScrollBar*>("hsbDate")) {
-            int step = 0;
-            Report("plot cursor move", TimeUs(200, [&] {
-                       hsb->setValue(hsb->maximum() - 1 - (step++ % 50));
-                       canvas.FlushNow();
-                   }) / 1000.0, "ms", "< 2 ms");
-        }
-        if (auto* ok = canvas.findChild<QPushButton*>("plot_done_1")) ok->click();
-        QCoreApplication::processEvents();
-    }
-
-    window.RunCommand(CmdEdit);
-    QCoreApplication::processEvents();
-    if (auto* wtext = canvas.findChild<QLineEdit*>("wtext")) {
-        int step = 0;
-        Report("editor selection move", TimeUs(200, [&] {
-                   QTest::keyClick(wtext, (step++ % 2) ? Qt::Key_Up : Qt::Key_Down);
-                   canvas.FlushNow();
-                   QCoreApplication::processEvents();
-               }) / 1000.0, "ms", "< 1 ms");
-        Report("editor full list redraw", TimeUs(50, fullPaint) / 1000.0, "ms", "-");
-        const QString pdf = dir.filePath("listing.pdf");
-        printer.SetPdfOutput(pdf.toStdString());
-        if (auto* print = canvas.findChild<QPushButton*>("edit_done_0"))
-            Report("20-page listing printed to PDF", TimeUs(5, [&] { print->click(); }) / 1000.0, "ms",
-                   "< 300 ms");
-    }
-    if (auto* ok = canvas.findChild<QPushButton*>("edit_done_1")) ok->click();
-    QCoreApplication::processEvents();
-
-    window.RunCommand(CmdAnalysis);
-    QCoreApplication::processEvents();
-    Report("analysis paint", TimeUs(50, fullPaint) / 1000.0, "ms", "-");
-    if (auto* ok = canvas.findChild<QPushButton*>("anal_done_1")) ok->click();
-    window.RunCommand(CmdChangeInfo);
-    QCoreApplication::processEvents();
-    if (auto* ok = canvas.findChild<QPushButton*>("new_done")) ok->click();
-    QCoreApplication::processEvents();
-
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    Report("peak memory after every panel was opened", static_cast<double>(usage.ru_maxrss) / 1024.0, "MB",
-           "< 80 MB");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -266,6 +267,11 @@ void FrmWeight::SetMainControlsVisible(bool visible) {
     for (QMenu* m : {mnuFile_, mnuOpt_, mnuHelp_}) m->menuAction()->setVisible(visible);
     // Hidden menus must not be reachable through their keys either.
     for (auto& [action, key] : shortcuts_) action->setShortcut(visible ? key : QKeySequence());
+    // The menu bar's new height is applied now rather than by a queued
+    // layout: the canvas takes its new size before the panel (or the main
+    // display) is drawn, so that is drawn once, at the size it is seen at.
+    if (isVisible())
+        if (QLayout* l = layout()) l->activate();
 }
 
 void FrmWeight::SetCaption() {

@@ -16,6 +16,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <sys/mman.h>
 
 namespace pondrel {
 
@@ -26,10 +27,39 @@ constexpr double kUnitsY = 350.0;
 
 QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+// A picture whose memory goes back to the system the moment it is freed.
+// From the heap, the allocator keeps a freed picture's pages for the next
+// one of a similar size, and the canvas alternates between two sizes (with
+// and without the menu bar): the process would hold two pictures.
+QImage MappedPicture(QSize size) {
+    struct Mapping {
+        void* address;
+        std::size_t bytes;
+    };
+    const qsizetype stride = static_cast<qsizetype>(size.width()) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height());
+    void* address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED) return QImage(size, QImage::Format_RGB32);
+    auto* mapping = new Mapping{address, bytes};
+    return QImage(
+        static_cast<uchar*>(address), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* info) {
+            auto* m = static_cast<Mapping*>(info);
+            munmap(m->address, m->bytes);
+            delete m;
+        },
+        mapping);
+}
+
 
 }  // namespace
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
+    // The raster engine draws text above 64 pixels as filled outlines, not
+    // from its glyph cache: on a 4K screen the canvas font is larger than
+    // that and text would cost most of a paint. Qt reads this once, at the
+    // first text it draws, so it is set before the window shows anything.
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "320");
     setObjectName("canvas");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -50,6 +80,7 @@ CanvasWidget::~CanvasWidget() {
 // closed before the image is shown, so a plot of many segments costs one
 // begin/end instead of one per call.
 QPainter& CanvasWidget::Painter() {
+    clean_ = false;  // something is drawn
     if (!painter_) {
         if (image_.isNull()) MakeImage();
         painter_ = std::make_unique<QPainter>(&image_);
@@ -69,18 +100,34 @@ void CanvasWidget::EndPainting() {
 // Only the part of the widget that drawing touched is copied to the screen;
 // a moved highlight then costs a small copy, not the whole window.
 QRect CanvasWidget::Touched(const QRectF& deviceRect) const {
-    const double margin = MakePen(0).widthF() + 2.0;
-    return deviceRect.normalized().adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    return TouchedF(deviceRect).toAlignedRect();
+}
+
+// The pen's width (patterned pens are one pixel) and the smoothed rim.
+QRectF CanvasWidget::TouchedF(const QRectF& deviceRect) const {
+    const double margin = std::max(1, drawWidth_) + 2.0;
+    return deviceRect.normalized().adjusted(-margin, -margin, margin, margin);
 }
 
 bool CanvasWidget::OutsideStrips(const QRectF& deviceRect) const {
-    return strips_ && !strips_->intersects(Touched(deviceRect));
+    if (!strips_) return false;
+    // Most calls of a long redraw lie far from every strip: a test in
+    // floating point against the few rectangles settles them.
+    const QRectF t = TouchedF(deviceRect);
+    for (const QRectF& s : stripRects_)
+        if (t.intersects(s)) return false;
+    return true;
 }
 
 void CanvasWidget::BeginStrips(const QVector<QRectF>& canvasRects) {
     FlushLines();
     QRegion region;
-    for (const QRectF& r : canvasRects) region += Touched(ToDevice(r.normalized()));
+    stripRects_.clear();
+    for (const QRectF& r : canvasRects) {
+        const QRect device = Touched(ToDevice(r.normalized()));
+        region += device;
+        stripRects_.append(QRectF(device));  // fewer than the region's disjoint pieces
+    }
     strips_ = region & QRegion(rect());
     std::vector<CanvasRect> clip;
     for (const QRectF& r : canvasRects) {
@@ -170,7 +217,23 @@ void CanvasWidget::FlushLines() {
         QPainter& p = Painter();
         p.setPen(pen);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.drawLines(slanted);
+        if (!strips_ || segmentStyle_ != 0) {
+            p.drawLines(slanted);
+        } else {
+            // Strip by strip, each line where it passes: under a clip of many
+            // pieces a long line is walked and blended in full.
+            QVector<QLineF> here;
+            for (const QRect& piece : *strips_) {
+                const QRectF area(piece);
+                here.clear();
+                for (const QLineF& l : slanted)
+                    if (TouchedF(QRectF(l.p1(), l.p2())).intersects(area)) here.append(l);
+                if (here.isEmpty()) continue;
+                p.setClipRect(piece);
+                p.drawLines(here);
+            }
+            p.setClipRegion(*strips_);
+        }
     }
     Dirty(bounds.adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF()));
 }
@@ -183,6 +246,8 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
         painter_->end();
         painter_.reset();
     }
+    if (image_.isNull()) MakeImage();
+    clean_ = false;
     const double dpr = image_.devicePixelRatio();
     const int w = image_.width(), h = image_.height();
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
@@ -218,16 +283,23 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
 
 const QImage& CanvasWidget::Image() {
     FlushLines();
+    if (image_.isNull()) MakeImage();
     return image_;
 }
 
+// The picture is made when something is first drawn or shown at a size, so
+// the resizes of start-up make it once; the old one is freed first, so two
+// never live at once.
 void CanvasWidget::MakeImage() {
     EndPainting();
+    image_ = QImage();
     const qreal dpr = devicePixelRatioF();
     const QSize logical = size().expandedTo(QSize(1, 1));
-    image_ = QImage((QSizeF(logical) * dpr).toSize(), QImage::Format_RGB32);
+    image_ = MappedPicture((QSizeF(logical) * dpr).toSize());
     image_.setDevicePixelRatio(dpr);
     image_.fill(ToQColor(back_));
+    clean_ = true;
+    cleanColour_ = back_;
     texts_.Clear();
 }
 
@@ -304,10 +376,27 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     const double minSide = MakePen(colour).widthF();
     if (r.width() < minSide) r = QRectF(r.center().x() - minSide / 2, r.top(), minSide, r.height());
     if (r.height() < minSide) r = QRectF(r.left(), r.center().y() - minSide / 2, r.width(), minSide);
+    FillDevice(r, ToQColor(colour));
+    Dirty(r);
+}
+
+// A filled device rectangle. Within strips it is filled strip by strip: a
+// large rectangle under a clip of many pieces goes through every one of its
+// rows, a piece at a time it touches only the pixels it changes.
+void CanvasWidget::FillDevice(const QRectF& r, const QColor& colour) {
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(r, ToQColor(colour));
-    Dirty(r);
+    if (!strips_) {
+        p.fillRect(r, colour);
+        return;
+    }
+    const QRectF t = TouchedF(r);
+    for (const QRect& piece : *strips_) {
+        if (!t.intersects(QRectF(piece))) continue;
+        p.setClipRect(piece);
+        p.fillRect(r, colour);
+    }
+    p.setClipRegion(*strips_);
 }
 
 void CanvasWidget::PSet(double x, double y, Rgb colour) {
@@ -365,6 +454,7 @@ const QFont& CanvasWidget::FontNow() const {
     if (!font_) {
         font_ = MakeFont(fontScale_, bold_);
         metrics_.emplace(*font_, this);
+        advances_.clear();
     }
     return *font_;
 }
@@ -374,6 +464,15 @@ const QFontMetricsF& CanvasWidget::MetricsNow() const {
     return *metrics_;
 }
 
+// A redraw measures the same few texts again and again (axis labels, dates).
+double CanvasWidget::Advance(const QString& text) const {
+    FontNow();
+    const auto found = advances_.find(text);
+    if (found != advances_.end()) return found->second;
+    if (advances_.size() > 512) advances_.clear();
+    return advances_[text] = metrics_->horizontalAdvance(text);
+}
+
 QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
 
 // Every canvas text is drawn here.
@@ -381,7 +480,7 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
     const QString s = QString::fromStdString(text);
     const QFont& font = FontNow();
     const QFontMetricsF& fm = MetricsNow();
-    const double advance = fm.horizontalAdvance(s);
+    const double advance = Advance(s);
     const QRectF bounds(Sx(curX_), Sy(curY_), advance + fm.maxWidth(), fm.height());
     if (!OutsideStrips(bounds)) {
         if (tap_) {
@@ -404,8 +503,7 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
 }
 
 double CanvasWidget::TextWidth(const std::string& text) {
-    const QFontMetricsF& fm = MetricsNow();
-    return fm.horizontalAdvance(QString::fromStdString(text)) * kUnitsX / std::max(1, width());
+    return Advance(QString::fromStdString(text)) * kUnitsX / std::max(1, width());
 }
 
 double CanvasWidget::TextHeight(const std::string&) {
@@ -437,14 +535,17 @@ void CanvasWidget::Cls() {
     curY_ = 0;
     if (strips_) {
         FlushLines();
-        Painter().fillRect(strips_->boundingRect(), ToQColor(back_));
+        FillDevice(QRectF(strips_->boundingRect()), ToQColor(back_));
         texts_.Clear();  // only what lies in the strips
         return;
     }
     if (tap_) tap_->Cls();
     EndPainting();
-    if (image_.isNull()) MakeImage();
-    image_.fill(ToQColor(back_));
+    // A picture not yet made, or still blank in this colour, needs no fill:
+    // leaving a panel clears the canvas more than once.
+    if (!image_.isNull() && !(clean_ && cleanColour_ == back_)) image_.fill(ToQColor(back_));
+    clean_ = true;
+    cleanColour_ = back_;
     texts_.Clear();
     Dirty(QRectF(rect()));
 }
@@ -536,15 +637,20 @@ void CanvasWidget::RequestPaint() {
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     EndPainting();
+    if (image_.isNull()) MakeImage();
     QPainter p(this);
-    const QRect r = event->rect();
     const qreal dpr = image_.devicePixelRatio();
-    p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    // Rectangle by rectangle: the bounding box of a cursor move's strips
+    // would be most of the plot.
+    for (const QRect& r : event->region())
+        p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
     font_.reset();
-    MakeImage();
+    EndPainting();
+    image_ = QImage();  // made anew at the new size when next needed
+    texts_.Clear();
     Relayout();
     emit resized();
 }

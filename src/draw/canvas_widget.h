@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "canvas.h"
 #include "canvas_texts.h"
@@ -116,6 +117,7 @@ private:
     void Relayout();
     const QFont& FontNow() const;
     const QFontMetricsF& MetricsNow() const;
+    double Advance(const QString& text) const;  // device pixels, current font
     QFont MakeFont(double scale, bool bold) const;
     QPainter& Painter();
     void EndPainting();
@@ -133,18 +135,24 @@ private:
     // inside the strips.
     bool OutsideStrips(const QRectF& deviceRect) const;
     QRect Touched(const QRectF& deviceRect) const;  // with the pen's reach
+    QRectF TouchedF(const QRectF& deviceRect) const;
+    void FillDevice(const QRectF& deviceRect, const QColor& colour);
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;  // open while drawing calls arrive
     QRegion dirty_;                      // changed, not yet on the screen
     std::optional<QRegion> strips_;      // device pixels, while BeginStrips holds
+    QVector<QRectF> stripRects_;         // the same, for quick tests
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
     mutable std::optional<QFont> font_;
     mutable std::optional<QFontMetricsF> metrics_;
+    mutable std::unordered_map<QString, double> advances_;  // of the current font
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
+    bool clean_ = false;  // the picture holds nothing but `cleanColour_`
+    Rgb cleanColour_ = 0;
     double curX_ = 0, curY_ = 0;
     int drawWidth_ = 1;
     int drawStyle_ = 0;

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 
@@ -487,6 +488,53 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         IdOk}),
     [](const ::testing::TestParamInfo<RefusedOpenCase>& p) { return std::string(p.param.name); });
+
+// Opening a panel draws it once: hiding the menus resizes the canvas, and
+// that must not draw it a second time.
+struct OnePaintCase {
+    const char* name;
+    const char* menu;
+    const char* heading;  // drawn once by each full paint of the panel
+    const char* ok;
+    friend void PrintTo(const OnePaintCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OnePaintTest : public AppTest, public ::testing::WithParamInterface<OnePaintCase> {};
+
+TEST_P(OnePaintTest, APanelIsDrawnOncePerOpening) {
+    const OnePaintCase& c = GetParam();
+    FrmWeight& f = Start();
+    f.State().log.Weights[1] = 171;
+    f.State().log.Weights[3] = 169.5;
+    f.State().log.ComputePlanSpan();
+    RecordingCanvas tap;
+    f.Canvas().SetTap(&tap);
+    for (int round = 0; round < 2; ++round) {
+        tap.Clear();
+        Trigger(c.menu);
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents();
+        }
+        const std::vector<testing::CanvasOp> texts = tap.Texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const testing::CanvasOp& t) { return t.text == c.heading; }),
+                  1)
+            << "opening " << round + 1;
+        QTest::mouseClick(Find<QPushButton>(c.ok), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(MainDisplayUp());
+    }
+    f.Canvas().SetTap(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, OnePaintTest,
+    ::testing::Values(OnePaintCase{"ChangeFileInfo", "mnuOptChange", "CHANGE FILE INFO", "new_done"},
+                      OnePaintCase{"Editor", "mnuOptEdit", "EDIT WEIGHTS", "edit_done_1"},
+                      OnePaintCase{"WeightPlot", "mnuOptWPlot", "WEIGHT RESULTS", "plot_done_1"},
+                      OnePaintCase{"GoalPlot", "mnuOptGPlot", "GOAL RESULTS", "plot_done_1"},
+                      OnePaintCase{"Analysis", "mnuOptAnal", "WEIGHT ANALYSIS:", "anal_done_1"}),
+    [](const ::testing::TestParamInfo<OnePaintCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AppTest, ExitAndCloseWithCancelKeepRunningThenExitWritesTheSettings) {
     FrmWeight& f = Start();
