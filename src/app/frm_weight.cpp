@@ -471,10 +471,7 @@ bool FrmWeight::SaveFile(bool askName) {
     }
     if (!r) {
         state_.doc.Saved = false;
-        const char* onDisk = r.partlyWritten ? "The file on disk may now be incomplete"
-                             : existed       ? "The file on disk is unchanged"
-                                             : "No file was written";
-        env_.dialogs.MessageBox(JoinSentences({r.error, onDisk,
+        env_.dialogs.MessageBox(JoinSentences({r.error, FileLeftByFailedSave(r, existed),
                                                "Your data are still here; save them under "
                                                "another name or in another folder"}),
                                 "File Save Error", MbOk);

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "command_line.h"
-
 #include "frm_weight.h"
 #include "help_viewer.h"
 #include "qt_dialogs.h"

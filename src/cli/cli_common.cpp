@@ -1,18 +1,23 @@
 #include "cli_common.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <istream>
-#include <iterator>
 #include <ostream>
 
 #include "atomic_file.h"
 #include "file_names.h"
+#include "message_text.h"
 #include "weight_file.h"
 
 namespace pondrel::cli {
 
 void Fail(const std::string& message) { throw CliError(kFailed, message); }
 void BadUsage(const std::string& message) { throw CliError(kBadUsage, message); }
+
+void FailWith(std::initializer_list<std::string_view> reasons, std::string_view whatToDo) {
+    Fail(JoinSentences(reasons) + "\n" + JoinSentences({whatToDo}));
+}
 
 CommandLine::CommandLine(const QString& command, const QString& usage, const QString& description)
     : name(command), synopsis(usage) {
@@ -44,13 +49,23 @@ bool CommandLine::Parse(const QStringList& args, std::ostream& out, int minPosit
 }
 
 std::string ReadInput(const std::string& path, CliIo& io, const std::string& what) {
-    if (path == "-") {
-        std::string bytes((std::istreambuf_iterator<char>(io.in)), std::istreambuf_iterator<char>());
+    const std::string whatToDo =
+        "Give a " + what + " you may read, of at most " + std::to_string(kWholeFileLimit >> 20) + " MiB";
+    std::string bytes;
+    if (path != "-") {
+        if (FileResult r = ReadWholeFile(path, bytes); !r) FailWith({r.error}, whatToDo);
         return bytes;
     }
-    std::string bytes;
-    if (FileResult r = ReadWholeFile(path, bytes); !r)
-        Fail("cannot read the " + what + " " + path + ": " + r.error);
+    char chunk[64 * 1024];
+    while (io.in.read(chunk, sizeof chunk) || io.in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(io.in.gcount());
+        if (bytes.size() + n > kWholeFileLimit)
+            FailWith({"The " + what + " on standard input is larger than " + std::to_string(kWholeFileLimit) +
+                      " bytes"},
+                     whatToDo);
+        bytes.append(chunk, n);
+    }
+    if (io.in.bad()) FailWith({"The " + what + " on standard input could not be read"}, whatToDo);
     return bytes;
 }
 
@@ -64,8 +79,8 @@ Plan LoadPlan(const std::string& path, CliIo& io) {
         plan.title = SavedTitle(path);
     }
     if (!r)
-        Fail("cannot read the plan " + path + ": " + r.error +
-             " (a plan is a .wyw weight file; make one with pondrel-cli new)");
+        FailWith({path == "-" ? "The plan on standard input cannot be used" : "", r.error},
+                 "A plan is a .wyw weight file; make one with pondrel-cli new");
     plan.log.ComputePlanSpan();
     return plan;
 }
@@ -76,8 +91,9 @@ void SavePlan(const std::string& path, WeightLog& log, CliIo& io) {
         io.out.flush();
         return;
     }
+    const bool existed = QFileInfo::exists(QString::fromStdString(path));
     if (FileResult r = WriteWeightFile(path, log); !r)
-        Fail("cannot write the plan " + path + ": " + r.error + "; the file was left as it was");
+        FailWith({r.error, FileLeftByFailedSave(r, existed)}, "Run the command again once the plan can be written");
 }
 
 StdTableData LoadTable(const std::string& path) {
@@ -87,12 +103,12 @@ StdTableData LoadTable(const std::string& path) {
         QFile f(":/pondrel/table.dat");
         if (!f.open(QIODevice::ReadOnly)) Fail("the built-in standard table is missing");
         text = f.readAll().toStdString();
-        if (FileResult r = LoadStdTableText(text, table); !r) Fail("the built-in standard table: " + r.error);
+        if (FileResult r = LoadStdTableText(text, table); !r)
+            FailWith({"The built-in standard table cannot be used", r.error}, "Give a table file with --table");
         return table;
     }
     if (FileResult r = LoadStdTable(path, table); !r)
-        Fail("cannot read the standard table " + path + ": " + r.error +
-             "; leave out --table to use the delivered one");
+        FailWith({r.error}, "Leave out --table to use the delivered one");
     return table;
 }
 
@@ -107,8 +123,9 @@ void WriteOutput(const std::string& path, const std::string& bytes, CliIo& io, c
         if (!io.out) Fail("cannot write the " + what + " to standard output");
         return;
     }
+    const bool existed = QFileInfo::exists(QString::fromStdString(path));
     if (FileResult r = ReplaceFileAtomically(path, bytes); !r)
-        Fail("cannot write the " + what + " " + path + ": " + r.error);
+        FailWith({r.error, FileLeftByFailedSave(r, existed)}, "Give -o another file, or - for standard output");
 }
 
 }  // namespace pondrel::cli

@@ -2,8 +2,10 @@
 // What every command shares: failures with their exit status, standard
 // streams for "-", the plan reader and writer, the standard table.
 #include <QCommandLineParser>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "cli.h"
 #include "std_table.h"
@@ -18,6 +20,10 @@ struct CliError : std::runtime_error {
     int status;
 };
 [[noreturn]] void Fail(const std::string& message);
+// A failure from reasons (sentences such as a FileResult's error, which
+// names the path) joined as the window joins them, and what to do on a
+// line of its own.
+[[noreturn]] void FailWith(std::initializer_list<std::string_view> reasons, std::string_view whatToDo);
 [[noreturn]] void BadUsage(const std::string& message);
 
 // A command's options: parses args (help handled by the caller through
@@ -36,7 +42,7 @@ struct CommandLine {
     int PositionalCount() const { return static_cast<int>(parser.positionalArguments().size()); }
 };
 
-// Bytes of a file, or of standard input for "-".
+// Bytes of a file, or of standard input for "-", within the same bound.
 std::string ReadInput(const std::string& path, CliIo& io, const std::string& what);
 
 // A plan read through the program's own reader, with the title the window

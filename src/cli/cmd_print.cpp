@@ -102,8 +102,8 @@ void WritePng(Printout kind, const Plan& plan, const StdTableData& table, const 
     panel->Open(code);
     QCoreApplication::processEvents();
     if (state.CurrentView != code)
-        Fail((dialogs.said.empty() ? std::string("the panel did not open") : dialogs.said) +
-             " (record weights first, e.g. with pondrel-cli import)");
+        FailWith({dialogs.said.empty() ? std::string("The panel did not open") : dialogs.said},
+                 "Record weights first, e.g. with pondrel-cli import");
     canvas.RequestPaint();
     QCoreApplication::processEvents();
     canvas.FlushNow();
@@ -158,7 +158,7 @@ int CmdPrint(const QStringList& args, CliIo& io) {
     PrintoutJob job;
     std::string why;
     if (!MakePrintout(kinds.front(), plan.log, table, plan.title, job, why))
-        Fail(why + " (record weights first, e.g. with pondrel-cli import)");
+        FailWith({why}, "Record weights first, e.g. with pondrel-cli import");
     WritePdf(job, out, io);
     return kDone;
 }

@@ -61,10 +61,13 @@ private:
     FileResult readError_;
 };
 
+// The most a whole-file read takes in, far above any valid plan or export.
+inline constexpr std::size_t kWholeFileLimit = 16u << 20;
+
 // Reads a whole regular file of at most `maxBytes` bytes; failure
 // descriptions say what went wrong.
 FileResult ReadWholeFile(const std::string& path, std::string& content,
-                         std::size_t maxBytes = 16u << 20);
+                         std::size_t maxBytes = kWholeFileLimit);
 
 // Folder and file name joined with the platform's separator, exactly one
 // separator between them even at the root folder.

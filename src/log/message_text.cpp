@@ -48,6 +48,11 @@ std::string JoinSentences(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
+std::string_view FileLeftByFailedSave(const FileResult& failed, bool existed) {
+    if (failed.partlyWritten) return "The file on disk may now be incomplete";
+    return existed ? "The file on disk is unchanged" : "No file was written";
+}
+
 namespace {
 
 std::string Printable(std::string_view value, std::size_t maxChars) {

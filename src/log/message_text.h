@@ -3,12 +3,20 @@
 #include <string>
 #include <string_view>
 
+#include "file_result.h"
+
 namespace pondrel {
 
 // The one way a reason is joined into a message: each part becomes a
 // sentence that ends once (a missing full stop is added, a doubled one
 // dropped), and the parts are joined by one blank. Empty parts are left out.
 std::string JoinSentences(std::initializer_list<std::string_view> parts);
+
+// What a failed save left on disk, as every save message says it: the old
+// file unchanged, no file at all, or (when the save had begun writing in
+// place) a file that may now be incomplete. `existed`: the file was there
+// before the save.
+std::string_view FileLeftByFailedSave(const FileResult& failed, bool existed);
 
 // A value from a file as a message quotes it: bytes that are not printable
 // (control bytes, broken UTF-8) shown as \xNN escapes, and the text cut to

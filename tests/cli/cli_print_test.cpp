@@ -153,7 +153,8 @@ TEST_F(CliPrintTest, PrintAndReportOfAPlanWithoutWeightsSaySo) {
     for (const char* out : {"x.pdf", "x.png"}) {
         const CliRun r = RunCliWith({"print", empty, "--goal-plot", "-o", dir.filePath(out).toStdString()});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "pondrel-cli: No weight values found. (record weights first, e.g. with pondrel-cli import)\n");
+        EXPECT_EQ(r.err, "pondrel-cli: No weight values found.\n"
+                         "pondrel-cli: Record weights first, e.g. with pondrel-cli import.\n");
     }
     CliRun r = RunCliWith({"print", empty, "--listing", "--analysis", "-o", "x.pdf"});
     EXPECT_EQ(r.status, 2);

@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"BinaryFile", {"fixture:not_csv.png"}, 1, "is not a CSV file: it is not a text file"},
         FailureCase{"TextWithoutHeader", {"fixture:plan_march_june_2024.wyw"}, 1,
                     "is not a CSV export that pondrel-cli can read: no header line was found"},
-        FailureCase{"MissingFile", {"no-such-export.csv"}, 1, "cannot read the CSV file no-such-export.csv"},
+        FailureCase{"MissingFile", {"no-such-export.csv"}, 1,
+                    "pondrel-cli: The file no-such-export.csv could not be opened: No such file or directory.\n"},
         FailureCase{"UnknownSameDayRule", {"fixture:bad_rows.csv", "--same-day", "median"}, 2,
                     "--same-day takes first, last or mean"},
         FailureCase{"UnknownOption", {"fixture:bad_rows.csv", "--frobnicate"}, 2,
@@ -177,10 +178,68 @@ TEST_F(CliTest, UnreadablePlanIsReportedAndNothingIsWritten) {
         if (std::string(command) == "import") args.push_back(CliFixture("bad_rows.csv"));
         const CliRun r = RunCliWith(args);
         EXPECT_EQ(r.status, 1) << command;
-        EXPECT_EQ(r.err.rfind("pondrel-cli: cannot read the plan " + plan + ": ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("pondrel-cli: The weight file " + plan + " cannot be used. ", 0), 0u) << r.err;
     }
     EXPECT_EQ(ReadText(plan), before);
 }
+
+// ---- messages of failed reads and writes -----------------------------------
+
+struct MessageCase {
+    const char* name;
+    std::vector<std::string> args;  // "{dir}" is the test's folder, "{plan}" a copy of the plan
+    std::string err;                // the whole error output, placeholders as in args
+    std::size_t stdinBytes = 0;     // that many bytes on standard input
+};
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+class FileMessages : public CliTest, public ::testing::WithParamInterface<MessageCase> {
+protected:
+    std::string Expand(std::string s) {
+        for (std::size_t at; (at = s.find("{dir}")) != std::string::npos;) s.replace(at, 5, dir.path().toStdString());
+        if (const std::size_t at = s.find("{plan}"); at != std::string::npos) s.replace(at, 6, plan_);
+        return s;
+    }
+    std::string plan_ = PlanCopy();
+};
+
+// Each reason ends once and names its path once; what to do follows.
+TEST_P(FileMessages, NameThePathOnceAndEndEachSentenceOnce) {
+    const MessageCase& c = GetParam();
+    std::vector<std::string> args;
+    for (const auto& a : c.args) args.push_back(Expand(a));
+    const CliRun r = RunCliWith(args, std::string(c.stdinBytes, 'x'));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, Expand(c.err));
+    EXPECT_EQ(r.err.find(".."), std::string::npos);
+    EXPECT_EQ(r.err.find(".;"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, FileMessages,
+    ::testing::Values(
+        MessageCase{"NewPlanInAMissingFolder",
+                    {"new", "{dir}/missing/n.wyw", "--start", "2024-01-01", "--start-weight", "200", "--goal",
+                     "2024-03-11", "--goal-weight", "180"},
+                    "pondrel-cli: Could not write {dir}/missing/n.wyw: No such file or directory. "
+                    "No file was written.\n"
+                    "pondrel-cli: Run the command again once the plan can be written.\n"},
+        // A folder in the way can be neither written nor replaced, even by root.
+        MessageCase{"ExportOverAFolder",
+                    {"export", "{plan}", "-o", "{dir}"},
+                    "pondrel-cli: Could not write {dir}: Is a directory. The file on disk is unchanged.\n"
+                    "pondrel-cli: Give -o another file, or - for standard output.\n"},
+        MessageCase{"PlanThatEndsEarly",
+                    {"report", PONDREL_FIXTURES "/ends_after_line5.wyw"},
+                    "pondrel-cli: The weight file " PONDREL_FIXTURES "/ends_after_line5.wyw cannot be used. "
+                    "Line 6: the file ends before the number of weight records.\n"
+                    "pondrel-cli: A plan is a .wyw weight file; make one with pondrel-cli new.\n"},
+        MessageCase{"OversizeStandardInput",
+                    {"import", "{plan}", "-", "--unit", "kg"},
+                    "pondrel-cli: The CSV file on standard input is larger than 16777216 bytes.\n"
+                    "pondrel-cli: Give a CSV file you may read, of at most 16 MiB.\n",
+                    (16u << 20) + 1}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, SummaryCountsMergedOutsideKeptAndReplaced) {
     const std::string plan = PlanCopy();
