@@ -238,6 +238,29 @@ TEST_F(EditorPanelTest, MovesDropTheirOnePaint) {
     EXPECT_NE(rec.FindText("EDIT WEIGHTS"), nullptr);
 }
 
+// After moves within the rows, moves that scroll the list, page moves and a
+// change of month in the calendar, the picture is what a full paint of the
+// editor on that day draws on a cleared canvas.
+TEST_F(EditorPanelTest, AfterMovesThePictureIsAFreshPaint) {
+    canvas.SetTap(nullptr);
+    Plan(400, 30);
+    for (int d = 1; d <= 400; d += 3) state.log.Weights[static_cast<std::size_t>(d)] = 190 + std::sin(d) * 5;
+    for (const QSize size : {QSize(1280, 700), QSize(1024, 768), QSize(1920, 1080)}) {
+        canvas.resize(size);
+        QCoreApplication::processEvents();
+        Open();
+        for (int i = 0; i < 25; ++i) Key(Qt::Key_Down);
+        for (int i = 0; i < 4; ++i) Key(Qt::Key_PageDown);
+        for (int i = 0; i < 30; ++i) Key(Qt::Key_Up);
+        Key(Qt::Key_PageUp);
+        const QImage moved = canvas.Image().copy();
+        canvas.Cls();
+        state.PaintReady = 1;
+        panel.Paint();
+        EXPECT_TRUE(moved == canvas.Image()) << size.width() << " x " << size.height();
+    }
+}
+
 TEST_F(EditorPanelTest, PrintCommitsAndPrintsTheListing) {
     Plan(95, 4);
     state.doc.FileTitle = "DIET";
