@@ -19,6 +19,7 @@
 #include <array>
 
 #include "canvas_accessible.h"
+#include "canvas_scroll_bar.h"
 #include "editor_rules.h"
 #include "palette.h"
 #include "print_job.h"
@@ -174,7 +175,7 @@ void EditorPanel::Impl::Build() {
     wtext->installEventFilter(new KeyFilter(wtext, [this](QKeyEvent& e) { return OnKey(e); }));
     wtext->hide();
 
-    wscroll = new QScrollBar(Qt::Vertical, parent);
+    wscroll = new CanvasScrollBar(Qt::Vertical, parent);
     wscroll->setObjectName("wscroll");
     wscroll->setAccessibleName("Plan day");
     wscroll->setRange(1, 1);

@@ -6,6 +6,7 @@
 
 #include "canvas_accessible.h"
 #include "canvas_routines.h"
+#include "canvas_scroll_bar.h"
 #include "picture.h"
 #include "plot_data.h"
 #include "plot_printout.h"
@@ -17,9 +18,9 @@ namespace {
 
 // The day scroll bar: Left and Page Up go back in time, Right and Page
 // Down forward (a plain scroll bar inverts the keys of a horizontal bar).
-class DayScrollBar : public QScrollBar {
+class DayScrollBar : public CanvasScrollBar {
 public:
-    explicit DayScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+    explicit DayScrollBar(QWidget* parent) : CanvasScrollBar(Qt::Horizontal, parent) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {

@@ -1,11 +1,13 @@
 #include <QFile>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "canvas_routines.h"
+#include "canvas_scroll_bar.h"
 #include "canvas_widget.h"
 #include "print_job.h"
 #include "qt_dialogs.h"
@@ -128,4 +130,45 @@ TEST(CanvasWidget, DestroyedWithItsPlacedControls) {
     canvas->UseCanvasFont(label);
     delete canvas;  // must not touch its own maps from the children's destroyed()
     SUCCEED();
+}
+
+// The panels' scroll bar leaves out a repaint only when its look is the same:
+// through a long range, every value it did not repaint for looks exactly
+// like the one last painted.
+TEST(CanvasScrollBar, SkipsARepaintOnlyWhenNothingWouldChange) {
+    QWidget window;
+    window.resize(300, 900);
+    CanvasScrollBar bar(Qt::Vertical, &window);
+    bar.setGeometry(10, 10, 48, 820);
+    bar.setRange(1, 1850);
+    bar.setPageStep(18);
+    bar.setValue(1);
+    window.show();
+    QCoreApplication::processEvents();
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    bar.installEventFilter(&paints);
+    QImage shown = bar.grab().toImage();
+    int skipped = 0, painted = 0;
+    for (int value : {2, 3, 4, 5, 6, 40, 41, 42, 43, 900, 901, 902, 1849, 1850, 1849, 1848, 1, 2}) {
+        const int before = paints.count;
+        bar.setValue(value);
+        QCoreApplication::processEvents();
+        const bool repainted = paints.count != before;
+        const QImage now = bar.grab().toImage();  // the look at this value
+        if (!repainted) {
+            ++skipped;
+            EXPECT_TRUE(now == shown) << "value " << value;
+        } else {
+            ++painted;
+            shown = now;
+        }
+    }
+    EXPECT_GT(skipped, 0);
+    EXPECT_GT(painted, 0);
 }

@@ -1,0 +1,24 @@
+#pragma once
+#include <QRect>
+#include <QScrollBar>
+
+namespace pondrel {
+
+// A scroll bar of a panel that repaints only when it looks different. On a
+// long plan the thumb moves by a pixel only every few days, and repainting
+// the bar's patterned trough cost more than drawing what the move changed.
+class CanvasScrollBar : public QScrollBar {
+public:
+    CanvasScrollBar(Qt::Orientation orientation, QWidget* parent);
+
+protected:
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect Thumb() const;
+    QRect thumb_;
+    int value_ = 0;
+};
+
+}  // namespace pondrel
