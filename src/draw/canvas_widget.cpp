@@ -665,9 +665,14 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     }
     const qreal dpr = image_.devicePixelRatio();
     // Rectangle by rectangle: the bounding box of a cursor move's strips
-    // would be most of the plot.
-    for (const QRect& r : event->region())
+    // would be most of the plot. Each under a clip of its own rectangle: under
+    // the event's clip of many pieces Qt copies row by row as a pattern fill
+    // and hands a tall strip to its thread pool, whose wake-ups cost more than
+    // the copy; under one rectangle the copy takes its direct path.
+    for (const QRect& r : event->region()) {
+        p.setClipRect(r);
         p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    }
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
