@@ -5,6 +5,7 @@
 //
 //   bench_window                 every figure below
 //   bench_window --startup       the start-up figures only
+//   bench_window --panels        the panel figures only (no start-up, no memory)
 //   bench_window --child K DIR   one start-up (K = app or bare), then a normal exit
 //   bench_window --memory W H    peak memory of every panel, help, About, one print
 //
@@ -341,9 +342,11 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(PONDREL_DATA "/table.dat"), dir.filePath("table.dat"));
     QApplication app(argc, argv);
-    StartUpFigures(QCoreApplication::applicationFilePath(), dir.path());
+    const bool panelsOnly = argc >= 2 && QString(argv[1]) == "--panels";
+    if (!panelsOnly) StartUpFigures(QCoreApplication::applicationFilePath(), dir.path());
     if (argc >= 2 && QString(argv[1]) == "--startup") return 0;
     PanelFigures(dir.path());
+    if (panelsOnly) return 0;
     // Memory is a process's peak, so each size gets a process of its own.
     for (const char* size : {"1920 1080", "3840 2160"}) {
         QProcess child;
