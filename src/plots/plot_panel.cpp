@@ -4,6 +4,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "canvas_accessible.h"
 #include "canvas_routines.h"
 #include "canvas_scroll_bar.h"
@@ -38,6 +42,24 @@ protected:
         event->accept();
     }
 };
+
+// The readout's date starts at column 62 and its value ends at column 77.
+// On a narrow window the widest pair (a long month, a two-digit day and a
+// three-digit value with a minus sign) would leave no blank between them:
+// then both are drawn a little smaller, each still on its own column.
+// The font's size is whole pixels, so the scale is tried until it fits.
+double ReadoutFontScale(Canvas& c, const std::string& date, const std::string& value) {
+    const double room = CellX(77) - CellX(62);
+    double scale = 1.0;
+    for (int tries = 0; tries < 50; ++tries) {
+        c.SetFontScale(scale);
+        const double width = c.TextWidth(date) + c.TextWidth(value);
+        if (width <= room || width <= 0) break;
+        scale = std::min(scale * room / width, scale - 0.01);
+    }
+    c.SetFontScale(1.0);
+    return scale;
+}
 
 }  // namespace
 
@@ -249,8 +271,12 @@ void PlotPanel::Impl::DrawReadout() {
     // results box: the smoothed edge of the first letter reaches past x 488,
     // and it must be cleared before the next date is written.
     c.FillBox(486, 14.0 * (r0 - 1), 626, 14.0 * r0, QB(0));
-    TextAt(c, ReadoutDateText(ctx.state.table, Log().StartDayNumber + data.CursorDay - 1), 62, r0, QB(11));
-    TextRight(c, ReadoutValue(Value(data.CursorDay)), 77, r0, QB(15));
+    const std::string date = ReadoutDateText(ctx.state.table, Log().StartDayNumber + data.CursorDay - 1);
+    const std::string value = ReadoutValue(Value(data.CursorDay));
+    c.SetFontScale(ReadoutFontScale(c, date, value));
+    TextAt(c, date, 62, r0, QB(11));
+    TextRight(c, value, 77, r0, QB(15));
+    c.SetFontScale(1.0);
     SetSpokenName(*hsbDate, QString::fromStdString(CursorName(
                                 ctx.state.table, Log().StartDayNumber + data.CursorDay - 1, Value(data.CursorDay))));
 }
@@ -310,10 +336,21 @@ void PlotPanel::Impl::DrawResults() {
     c.Line(476, 301, 627, 301, QB(12));
     constexpr double kInnerRight = 624;  // keep texts inside the box's border
     TextBlocks blocks(c);
-    for (const BoxText& t : ResultsTexts(Log(), ctx.state.table, data)) {
+    const std::vector<BoxText> texts = ResultsTexts(Log(), ctx.state.table, data);
+    // The first row is the readout's: its date and value, sized together.
+    std::string readout[2];
+    for (const BoxText& t : texts)
+        if (t.row == data.ReadoutRow) readout[t.align == BoxText::Left ? 0 : 1] = t.text;
+    const double readoutScale = ReadoutFontScale(c, readout[0], readout[1]);
+    for (const BoxText& t : texts) {
         blocks.Enter(t.block);
         c.SetBold(t.bold);
-        if (t.align == BoxText::Left) {
+        if (t.row == data.ReadoutRow) {
+            c.SetFontScale(readoutScale);
+            if (t.align == BoxText::Left) TextAt(c, t.text, t.column, t.row, QB(t.colour));
+            else TextRight(c, t.text, t.column, t.row, QB(t.colour));
+            c.SetFontScale(1.0);
+        } else if (t.align == BoxText::Left) {
             // A long month name with a large day and year would run past
             // the box: such a line is drawn a little smaller instead.
             const double width = c.TextWidth(t.text);

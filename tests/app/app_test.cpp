@@ -642,7 +642,9 @@ TEST_P(InfoCloseTest, CloseEndsThePanelAsItsOkWouldBeforeSaving) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Exit Pondrel");
     EXPECT_EQ(ReadText(In(c.newName ? c.newName : "plan.wyw")), c.expected);
-    if (c.newName) EXPECT_EQ(Saved(), original);
+    if (c.newName) {
+        EXPECT_EQ(Saved(), original);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

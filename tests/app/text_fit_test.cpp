@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -53,7 +54,9 @@ struct Screen {
     int chrome;  // device pixels above the canvas
 };
 
-enum class View { NewFile, RateMessage, Editor, WeightPlot, GoalPlot, Analysis, AnalysisAtGoal };
+enum class View {
+    NewFile, RateMessage, Editor, WeightPlot, GoalPlot, WeightPlotWide, GoalPlotWide, Analysis, AnalysisAtGoal
+};
 
 const char* ViewName(View v) {
     switch (v) {
@@ -62,6 +65,8 @@ const char* ViewName(View v) {
         case View::Editor: return "Editor";
         case View::WeightPlot: return "WeightPlot";
         case View::GoalPlot: return "GoalPlot";
+        case View::WeightPlotWide: return "WeightPlotWide";
+        case View::GoalPlotWide: return "GoalPlotWide";
         case View::Analysis: return "Analysis";
         case View::AnalysisAtGoal: return "AnalysisAtGoal";
     }
@@ -111,12 +116,27 @@ protected:
             case View::NewFile:
             case View::RateMessage: panel = std::make_unique<FileInfoPanel>(ctx); code = CmdChangeInfo; break;
             case View::Editor: panel = std::make_unique<EditorPanel>(ctx); code = CmdEdit; break;
-            case View::WeightPlot: panel = std::make_unique<PlotPanel>(ctx); code = CmdWeightPlot; break;
-            case View::GoalPlot: panel = std::make_unique<PlotPanel>(ctx); code = CmdGoalPlot; break;
+            case View::WeightPlot:
+            case View::WeightPlotWide: panel = std::make_unique<PlotPanel>(ctx); code = CmdWeightPlot; break;
+            case View::GoalPlot:
+            case View::GoalPlotWide: panel = std::make_unique<PlotPanel>(ctx); code = CmdGoalPlot; break;
             case View::Analysis:
             case View::AnalysisAtGoal: panel = std::make_unique<AnalysisPanel>(ctx); code = CmdAnalysis; break;
         }
         if (view == View::AnalysisAtGoal) state.log.GoalWeight = 267;  // the last weight: no table
+        if (view == View::WeightPlotWide || view == View::GoalPlotWide) {
+            // The widest readout row: the widest month with a two-digit day,
+            // beside the heaviest weight or the largest difference below the
+            // goal line (a minus sign and three digits).
+            WeightLog& log = state.log;
+            testing::SetPlanDates(log, {5, 1, 2027}, {6, 30, 2027});
+            log.StartWeight = 750;
+            log.GoalWeight = 740;
+            std::fill(log.Weights.begin(), log.Weights.end(), 0.0);
+            const bool heavy = view == View::WeightPlotWide;
+            log.Weights[20] = heavy ? 748 : 2;
+            log.Weights[28] = heavy ? 748.8 : 1.1;  // the cursor's day, May 28
+        }
         state.CurrentView = static_cast<std::int16_t>(code);
         state.CurrentCommand = static_cast<std::int16_t>(code);
         tap.Clear();
@@ -179,12 +199,44 @@ TEST_P(TextsInBoxes, EveryTextInsideItsBox) {
         ++checked;
     }
     EXPECT_GT(checked, 5);
+    // Texts side by side in one row (a readout's date and its value, a
+    // label and its figure, a calendar's days) stay a third of a blank
+    // apart, so that they read as two. A text that a later fill covers is
+    // not seen; the same text written again on the same place is one text.
+    const double gap = canvas.TextWidth(" ") / 3;
+    std::vector<const testing::CanvasOp*> seen;
+    for (std::size_t i = 0; i < tap.ops.size(); ++i) {
+        const testing::CanvasOp& t = tap.ops[i];
+        if (t.kind != testing::CanvasOp::Text || t.text.find_first_not_of(' ') == std::string::npos) continue;
+        const bool covered = std::any_of(tap.ops.begin() + static_cast<std::ptrdiff_t>(i) + 1, tap.ops.end(),
+                                         [&t](const testing::CanvasOp& f) {
+                                             return (f.kind == testing::CanvasOp::FillBox ||
+                                                     f.kind == testing::CanvasOp::Cls) &&
+                                                    (f.kind == testing::CanvasOp::Cls ||
+                                                     Rect{std::min(f.x1, f.x2), std::min(f.y1, f.y2),
+                                                          std::max(f.x1, f.x2), std::max(f.y1, f.y2)}
+                                                         .Contains(t.x1 + 0.5, (t.y1 + t.y2) / 2));
+                                         });
+        if (!covered) seen.push_back(&t);
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        for (std::size_t j = i + 1; j < seen.size(); ++j) {
+            const testing::CanvasOp& a = *seen[i];
+            const testing::CanvasOp& b = *seen[j];
+            if (std::fabs(a.y1 - b.y1) > 0.01) continue;
+            if (a.text == b.text && std::fabs(a.x1 - b.x1) < 0.01) continue;
+            const testing::CanvasOp& left = a.x1 <= b.x1 ? a : b;
+            const testing::CanvasOp& right = a.x1 <= b.x1 ? b : a;
+            EXPECT_LE(left.x2 + gap, right.x1) << '"' << left.text << "\" (" << left.x1 << " to " << left.x2
+                                         << ") runs into \"" << right.text << "\" (" << right.x1
+                                         << " to " << right.x2 << ") in row y " << a.y1;
+        }
 }
 
 std::vector<FitCase> AllCases() {
     std::vector<FitCase> cases;
     for (View v : {View::NewFile, View::RateMessage, View::Editor, View::WeightPlot, View::GoalPlot,
-                   View::Analysis, View::AnalysisAtGoal})
+                   View::WeightPlotWide, View::GoalPlotWide, View::Analysis, View::AnalysisAtGoal})
         for (Screen s : {Screen{1024, 768, 0}, Screen{1280, 1024, 0}, Screen{1920, 1080, 0}, Screen{3840, 2160, 0}})
             for (int chrome : {20, 40}) {
                 s.chrome = chrome;

@@ -65,7 +65,7 @@ std::vector<std::string> Heard(const CanvasTexts& texts) {
     return out;
 }
 // A text of n characters, 7 units each, at text cell (column, row).
-CanvasRect At(double column, double row, std::size_t n) { return {CellX(column), CellY(row), 7.0 * n, 14}; }
+CanvasRect At(double column, double row, std::size_t n) { return {CellX(column), CellY(row), 7.0 * static_cast<double>(n), 14}; }
 }  // namespace
 
 TEST(CanvasTexts, ContinuedTextsAndBlocksAreHeardWhole) {
