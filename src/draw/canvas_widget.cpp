@@ -108,9 +108,13 @@ bool CanvasWidget::OutsideStrips(const QRectF& deviceRect) const {
     if (!strips_) return false;
     // Most calls of a long redraw lie far from every strip: a test in
     // floating point against the few rectangles settles them.
+    // Both rectangles are normalized and never empty (the pen's margin), so
+    // overlap is the four comparisons, written out: this runs once for every
+    // day of a plot on every cursor move.
     const QRectF t = TouchedF(deviceRect);
+    const double l = t.left(), r = t.right(), top = t.top(), b = t.bottom();
     for (const QRectF& s : stripRects_)
-        if (t.intersects(s)) return false;
+        if (l < s.right() && s.left() < r && top < s.bottom() && s.top() < b) return false;
     return true;
 }
 
@@ -248,19 +252,25 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
     auto* bits = reinterpret_cast<QRgb*>(image_.bits());
     const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRgb pixel = 0xFF000000u | colour;
-    const QRegion whole(0, 0, w, h);
-    const QRegion& within = strips_ ? *strips_ : whole;  // strips in widget pixels, `whole` in the image's
+    // The strips in the image's pixels, scaled once: a goal plot's cursor
+    // move fills a thousand bars through them.
+    QVector<QRect> within;
+    if (strips_) {
+        for (const QRect& c : *strips_)
+            within.append(QRectF(c.x() * dpr, c.y() * dpr, c.width() * dpr, c.height() * dpr).toAlignedRect());
+    } else {
+        within.append(QRect(0, 0, w, h));
+    }
     auto fill = [&](double l, double t, double r, double b) {
         // Pixels whose centres lie in the rectangle, at least one each way.
         int x0 = static_cast<int>(std::floor(l * dpr + 0.5)), x1 = static_cast<int>(std::floor(r * dpr + 0.5));
         int y0 = static_cast<int>(std::floor(t * dpr + 0.5)), y1 = static_cast<int>(std::floor(b * dpr + 0.5));
         if (x1 <= x0) x1 = x0 + 1;
         if (y1 <= y0) y1 = y0 + 1;
-        for (const QRect& c : within) {
-            const QRect scaled =
-                strips_ ? QRectF(c.x() * dpr, c.y() * dpr, c.width() * dpr, c.height() * dpr).toAlignedRect() : c;
+        for (const QRect& scaled : within) {
             const int cx0 = std::max(x0, scaled.left()), cx1 = std::min(x1, scaled.right() + 1);
             const int cy0 = std::max(y0, scaled.top()), cy1 = std::min(y1, scaled.bottom() + 1);
+            if (cx0 >= cx1 || cy0 >= cy1) continue;  // most bars miss most strips
             for (int y = std::max(cy0, 0); y < std::min(cy1, h); ++y) {
                 QRgb* row = bits + y * stride;
                 for (int x = std::max(cx0, 0); x < std::min(cx1, w); ++x) row[x] = pixel;
