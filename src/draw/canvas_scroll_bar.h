@@ -2,6 +2,8 @@
 #include <QRect>
 #include <QScrollBar>
 
+class QStyle;
+
 namespace pondrel {
 
 // A scroll bar of a panel that repaints only when it looks different. On a
@@ -20,5 +22,10 @@ private:
     QRect thumb_;
     int value_ = 0;
 };
+
+// The plain Windows look the panels' scroll bars use. Its patterned trough
+// is filled in bands: Qt fills a pattern of about a hundred rows or more
+// through its thread pool, whose wake-ups cost more than the pixels.
+QStyle* CanvasScrollBarStyle();
 
 }  // namespace pondrel

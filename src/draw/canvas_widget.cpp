@@ -1,13 +1,13 @@
 #include "canvas_widget.h"
 
 #include "canvas_accessible.h"
+#include "canvas_scroll_bar.h"
 #include "qt_pen_style.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -616,7 +616,7 @@ void CanvasWidget::Place(QWidget* control, const QRectF& canvasRect) {
     // panels' flat boxes and repaints several times faster than Fusion's
     // gradients, which matters when a scroll bar moves with every key.
     if (auto* bar = qobject_cast<QScrollBar*>(control)) {
-        static QStyle* plain = QStyleFactory::create("Windows");
+        QStyle* plain = CanvasScrollBarStyle();
         if (plain != nullptr && bar->style() != plain) bar->setStyle(plain);
     }
     // Buttons get a bold caption that grows with the canvas like the rest.

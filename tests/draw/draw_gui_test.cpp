@@ -1,10 +1,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "canvas_routines.h"
 #include "canvas_scroll_bar.h"
@@ -171,4 +175,28 @@ TEST(CanvasScrollBar, SkipsARepaintOnlyWhenNothingWouldChange) {
     }
     EXPECT_GT(skipped, 0);
     EXPECT_GT(painted, 0);
+}
+
+// The panels' scroll bar style fills a tall trough in bands; the bar must
+// look exactly as under the plain Windows look, pattern and all.
+TEST(CanvasScrollBar, TallTroughLooksAsThePlainWindowsLook) {
+    std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
+    ASSERT_NE(windows, nullptr);
+    ASSERT_NE(CanvasScrollBarStyle(), nullptr);
+    for (int height : {95, 96, 97, 301, 820}) {
+        QScrollBar banded(Qt::Vertical), plain(Qt::Vertical);
+        banded.setStyle(CanvasScrollBarStyle());
+        plain.setStyle(windows.get());
+        for (QScrollBar* bar : {&banded, &plain}) {
+            bar->resize(47, height);
+            bar->setRange(1, 1850);
+            bar->setPageStep(18);
+        }
+        for (int value : {1, 2, 333, 925, 1849, 1850}) {
+            banded.setValue(value);
+            plain.setValue(value);
+            EXPECT_TRUE(banded.grab().toImage() == plain.grab().toImage())
+                << "height " << height << ", value " << value;
+        }
+    }
 }
