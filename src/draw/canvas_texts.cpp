@@ -11,7 +11,13 @@ namespace {
 constexpr double kSamePlace = 0.5;  // canvas units: "starts where the last ended"
 constexpr double kHalfRow = 7.0;    // half a text cell
 
-std::string Spoken(const std::string& text) {
+bool Blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+}  // namespace
+
+std::string SpokenText(const std::string& text) {
     std::string out;
     bool blank = false;
     for (char c : text) {
@@ -26,16 +32,10 @@ std::string Spoken(const std::string& text) {
     return out;
 }
 
-bool Blank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-}  // namespace
-
 std::string CanvasTexts::Entry::Text() const {
     std::string out;
     for (const Piece& p : pieces) {
-        const std::string s = Spoken(p.text);
+        const std::string s = SpokenText(p.text);
         if (s.empty()) continue;
         if (!out.empty()) out += ' ';
         out += s;

@@ -18,6 +18,9 @@ struct CanvasRect {
     bool Contains(double px, double py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
 };
 
+// A drawn text as a listener hears it: no blanks at the ends, one between words.
+std::string SpokenText(const std::string& text);
+
 class CanvasTexts {
 public:
     struct Piece {

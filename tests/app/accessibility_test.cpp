@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "canvas_accessible.h"
+#include "canvas_texts.h"
 #include "frm_weight.h"
 #include "plans.h"
 #include "recording_canvas.h"
@@ -44,22 +45,6 @@ struct Event {
     QAccessible::Event type;
     QObject* object;
 };
-
-// Blanks as a listener hears them: none at the ends, one between words.
-std::string Spoken(const std::string& s) {
-    std::string out;
-    bool blank = false;
-    for (char c : s) {
-        if (c == ' ') {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank) out += ' ';
-        blank = false;
-        out += c;
-    }
-    return out;
-}
 
 class AccessibilityTest : public ::testing::Test {
 protected:
@@ -134,7 +119,7 @@ protected:
     void ExpectEachChildWasDrawn() {
         std::vector<std::string> recorded;
         for (const auto& op : drawn.Texts())
-            if (!Spoken(op.text).empty()) recorded.push_back(Spoken(op.text));
+            if (!SpokenText(op.text).empty()) recorded.push_back(SpokenText(op.text));
         for (const std::string& text : DrawnTexts()) {
             bool found = false;
             for (std::size_t i = 0; i < recorded.size() && !found; ++i) {
