@@ -53,6 +53,13 @@ public:
     void SetDrawWidth(int pixels) override;
     void SetDrawStyle(int style) override;
     void SetHourglass(bool busy) override;
+    // Moves the rows' pixels within the picture (and the texts with them)
+    // when every text there fits its row with a blank pixel row above and
+    // below, wherever it stands; it then costs a copy of the texts' pixels
+    // instead of drawing them again. Only at a pixel ratio of 1 and for text
+    // drawn from Qt's glyph cache, where a text's pixels depend only on its
+    // whole-pixel baseline.
+    bool MoveRows(double x1, double top, double x2, double rowHeight, int count, int by) override;
     void BeginTextBlock() override {
         if (tap_) tap_->BeginTextBlock();
         texts_.BeginBlock();
@@ -117,9 +124,15 @@ protected:
 
 private:
     void Relayout();
+    struct FontCache;
+    FontCache& FontStateNow() const;
     const QFont& FontNow() const;
     const QFontMetricsF& MetricsNow() const;
     double Advance(const QString& text) const;  // device pixels, current font
+    int FontTag() const;  // the current font among the canvas's fonts
+    // The device pixels a text of the current font may colour when drawn
+    // by Print at the canvas point (x, y), the baseline's rounding included.
+    QRect InkOf(const std::string& text, double x, double y) const;
     QFont MakeFont(double scale, bool bold) const;
     QPainter& Painter();
     void EndPainting();
@@ -130,6 +143,7 @@ private:
     QPen MakePen(Rgb colour) const;
     QRectF DeviceBox(double x1, double y1, double x2, double y2) const;
     void Dirty(const QRectF& deviceRect);
+    void MarkDirty(const QRect& deviceRect);  // exactly these pixels
     void FlushDirty(bool now);
     void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
     void FlushLines();
@@ -149,9 +163,17 @@ private:
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
-    mutable std::optional<QFont> font_;
-    mutable std::optional<QFontMetricsF> metrics_;
-    mutable std::unordered_map<QString, double> advances_;  // of the current font
+    // The fonts at the current size, each with the measures of its texts:
+    // the editor changes between its list's and its calendar's font on every
+    // move, and measuring the same texts again cost more than drawing them.
+    struct FontCache {
+        QFont font;
+        QFontMetricsF metrics;
+        std::unordered_map<QString, double> advances;
+        std::unordered_map<std::string, QRectF> inks;  // tight bounds from the pen position
+    };
+    mutable std::map<int, FontCache> fonts_;  // by FontTag
+    mutable FontCache* fontNow_ = nullptr;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     bool clean_ = true;  // the picture holds (or would hold) nothing but `cleanColour_`
