@@ -86,6 +86,10 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(150);
     connect(&fitTimer_, &QTimer::timeout, this, &FrmWeight::FitInsideScreen);
+    // The menus belong in the window: panels hide them and take their rows.
+    // Asking the desktop for a global menu bar instead would also cost a
+    // session-bus round trip before the window shows.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     BuildMenus();
     BuildToolbar();
     // The file named at start is opened once the window shows, so a File
@@ -253,13 +257,21 @@ void FrmWeight::BuildToolbar() {
     lblTip_ = new QLabel(canvas_);
     lblTip_->setObjectName("lblTip");
     lblTip_->setAutoFillBackground(true);
+    lblTip_->hide();
+}
+
+// The tip's look is given when a tip is first shown: a style sheet is parsed
+// and a font of several families matched when the label is polished, which
+// would otherwise happen as the window first shows.
+void FrmWeight::StyleTip() {
+    if (tipStyled_) return;
+    tipStyled_ = true;
     lblTip_->setStyleSheet(
         "QLabel { background: rgb(255,255,192); color: black; border: 1px solid black;"
         " padding: 0px 2px; }");
     QFont tipFont(QStringList{"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
     tipFont.setPointSizeF(9.75);
     lblTip_->setFont(tipFont);
-    lblTip_->hide();
 }
 
 void FrmWeight::SetMainControlsVisible(bool visible) {
@@ -676,6 +688,7 @@ void FrmWeight::Timer1_Tick() {
     if (tipPending_ == tipShown_ || tipPending_ < 0 || tipPending_ >= kToolPictureCount) return;
     tipShown_ = tipPending_;
     timer1_.stop();
+    StyleTip();
     lblTip_->setText(kTipText[tipShown_]);
     lblTip_->adjustSize();
     // Under the toolbar, one canvas unit below it, at the button's left edge.

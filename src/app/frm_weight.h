@@ -89,6 +89,7 @@ private:
     void Redraw();
     void CanvasMousePress(QPointF point, Qt::MouseButton button);
     void HideTip();
+    void StyleTip();
     void ToolMoved(int index);
     void BareMoved();
     Panel* PanelFor(int view);
@@ -118,6 +119,7 @@ private:
     QFrame* toolbar_ = nullptr;
     std::array<QToolButton*, 8> cmdTool_{};
     QLabel* lblTip_ = nullptr;
+    bool tipStyled_ = false;
     QTimer timer1_;
     int tipPending_ = -1;
     int tipShown_ = -1;

@@ -127,8 +127,7 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
     EXPECT_EQ(f.State().log.StartYear, 2024);
     EXPECT_EQ(f.State().log.GoalYear, 2025);
     EXPECT_TRUE(MainDisplayUp());
-    // Every window shows the application's icon; with no theme icon
-    // installed, the drawn scale.
+    // Every window shows the application's icon, the drawn scale.
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_EQ(f.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     EXPECT_EQ(f.About().windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
