@@ -131,6 +131,7 @@ private:
     QRectF DeviceBox(double x1, double y1, double x2, double y2) const;
     void Dirty(const QRectF& deviceRect);
     void FlushDirty(bool now);
+    void Shown(const QRegion& painted);
     void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
     void FlushLines();
     void FillUpright(const QVector<QLineF>& lines, double penWidth, QRgb colour);
