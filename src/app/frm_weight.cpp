@@ -155,8 +155,8 @@ bool FrmWeight::StartUp() {
 // handled; not at all when the program is already ending.
 void FrmWeight::BuildPanels() {
     if (fileInfo_) return;
-    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer,
-                           [this] { ShowMainDisplay(); }};
+    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer, [this] { ShowMainDisplay(); },
+                           [this] { return DrawOpeningPanel(); }};
     fileInfo_ = std::make_unique<FileInfoPanel>(ctx);
     editor_ = std::make_unique<EditorPanel>(ctx);
     plot_ = std::make_unique<PlotPanel>(ctx);
@@ -355,7 +355,11 @@ void FrmWeight::RunCommand(int code) {
     }
     state_.CurrentView = static_cast<std::int16_t>(code);
     switch (code) {
-        case CmdNew: CmdNewFile(); break;
+        case CmdNew:
+            opening_ = code;
+            CmdNewFile();
+            opening_ = -1;
+            break;
         case CmdOpen: CmdOpenFile(); break;
         case CmdSaveAs: SaveFile(true); break;
         case CmdExit: CmdExitProgram(); break;
@@ -363,10 +367,14 @@ void FrmWeight::RunCommand(int code) {
         case CmdChangeInfo:
         case CmdWeightPlot:
         case CmdGoalPlot:
-        case CmdAnalysis: PanelFor(code)->Open(code); break;
+        case CmdAnalysis:
+            opening_ = code;
+            PanelFor(code)->Open(code);
+            opening_ = -1;
+            break;
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
-    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) {
+    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr && !panelOpen_) {
         panelOpen_ = true;
         canvas_->RequestPaint();
     }
@@ -375,6 +383,15 @@ void FrmWeight::RunCommand(int code) {
         state_.CurrentView = behind;
         canvas_->RequestPaint();
     }
+}
+
+// The panel being opened will stay up: it is drawn now, before its controls
+// show. Only within the opening; any other time a panel queues its paint.
+bool FrmWeight::DrawOpeningPanel() {
+    if (ended_ || opening_ == -1 || state_.CurrentView != opening_) return false;
+    panelOpen_ = true;
+    canvas_->PaintNow();
+    return true;
 }
 
 void FrmWeight::ShowMainDisplay() {

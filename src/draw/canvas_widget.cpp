@@ -660,10 +660,16 @@ void CanvasWidget::RequestPaint() {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (!paintQueued_) return;  // run at once meanwhile
             paintQueued_ = false;
             emit paintRequested();
         },
         Qt::QueuedConnection);
+}
+
+void CanvasWidget::PaintNow() {
+    paintQueued_ = false;
+    emit paintRequested();
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {

@@ -81,6 +81,8 @@ public:
 
     // Queues a paint request; several queued requests run as one.
     void RequestPaint();
+    // Runs a paint request now; one already queued is then dropped.
+    void PaintNow();
 
     // Until EndStrips, drawing touches only these rectangles (canvas units):
     // a call whose pixels lie wholly outside them is skipped (and not sent
