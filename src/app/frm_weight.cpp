@@ -86,6 +86,10 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(150);
     connect(&fitTimer_, &QTimer::timeout, this, &FrmWeight::FitInsideScreen);
+    // The menus belong in the window: panels hide them and take their rows.
+    // Asking the desktop for a global menu bar instead would also cost a
+    // session-bus round trip before the window shows.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     BuildMenus();
     BuildToolbar();
     // The file named at start is opened once the window shows, so a File
@@ -125,8 +129,8 @@ bool FrmWeight::StartUp() {
     // The About box is made when it is first asked for: its text boxes need
     // the font database, which would otherwise double the start-up time.
 
-    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer,
-                           [this] { ShowMainDisplay(); }};
+    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer, [this] { ShowMainDisplay(); },
+                           [this] { return DrawOpeningPanel(); }};
     fileInfo_ = std::make_unique<FileInfoPanel>(ctx);
     editor_ = std::make_unique<EditorPanel>(ctx);
     plot_ = std::make_unique<PlotPanel>(ctx);
@@ -253,13 +257,21 @@ void FrmWeight::BuildToolbar() {
     lblTip_ = new QLabel(canvas_);
     lblTip_->setObjectName("lblTip");
     lblTip_->setAutoFillBackground(true);
+    lblTip_->hide();
+}
+
+// The tip's look is given when a tip is first shown: a style sheet is parsed
+// and a font of several families matched when the label is polished, which
+// would otherwise happen as the window first shows.
+void FrmWeight::StyleTip() {
+    if (tipStyled_) return;
+    tipStyled_ = true;
     lblTip_->setStyleSheet(
         "QLabel { background: rgb(255,255,192); color: black; border: 1px solid black;"
         " padding: 0px 2px; }");
     QFont tipFont(QStringList{"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
     tipFont.setPointSizeF(9.75);
     lblTip_->setFont(tipFont);
-    lblTip_->hide();
 }
 
 void FrmWeight::SetMainControlsVisible(bool visible) {
@@ -328,7 +340,11 @@ void FrmWeight::RunCommand(int code) {
     }
     state_.CurrentView = static_cast<std::int16_t>(code);
     switch (code) {
-        case CmdNew: CmdNewFile(); break;
+        case CmdNew:
+            opening_ = code;
+            CmdNewFile();
+            opening_ = -1;
+            break;
         case CmdOpen: CmdOpenFile(); break;
         case CmdSaveAs: SaveFile(true); break;
         case CmdExit: CmdExitProgram(); break;
@@ -336,10 +352,14 @@ void FrmWeight::RunCommand(int code) {
         case CmdChangeInfo:
         case CmdWeightPlot:
         case CmdGoalPlot:
-        case CmdAnalysis: PanelFor(code)->Open(code); break;
+        case CmdAnalysis:
+            opening_ = code;
+            PanelFor(code)->Open(code);
+            opening_ = -1;
+            break;
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
-    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) {
+    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr && !panelOpen_) {
         panelOpen_ = true;
         canvas_->RequestPaint();
     }
@@ -348,6 +368,15 @@ void FrmWeight::RunCommand(int code) {
         state_.CurrentView = behind;
         canvas_->RequestPaint();
     }
+}
+
+// The panel being opened will stay up: it is drawn now, before its controls
+// show. Only within the opening; any other time a panel queues its paint.
+bool FrmWeight::DrawOpeningPanel() {
+    if (ended_ || opening_ == -1 || state_.CurrentView != opening_) return false;
+    panelOpen_ = true;
+    canvas_->PaintNow();
+    return true;
 }
 
 void FrmWeight::ShowMainDisplay() {
@@ -676,6 +705,7 @@ void FrmWeight::Timer1_Tick() {
     if (tipPending_ == tipShown_ || tipPending_ < 0 || tipPending_ >= kToolPictureCount) return;
     tipShown_ = tipPending_;
     timer1_.stop();
+    StyleTip();
     lblTip_->setText(kTipText[tipShown_]);
     lblTip_->adjustSize();
     // Under the toolbar, one canvas unit below it, at the button's left edge.

@@ -89,9 +89,11 @@ private:
     void Redraw();
     void CanvasMousePress(QPointF point, Qt::MouseButton button);
     void HideTip();
+    void StyleTip();
     void ToolMoved(int index);
     void BareMoved();
     Panel* PanelFor(int view);
+    bool DrawOpeningPanel();
 
     void CmdNewFile();
     void CmdOpenFile();
@@ -118,11 +120,13 @@ private:
     QFrame* toolbar_ = nullptr;
     std::array<QToolButton*, 8> cmdTool_{};
     QLabel* lblTip_ = nullptr;
+    bool tipStyled_ = false;
     QTimer timer1_;
     int tipPending_ = -1;
     int tipShown_ = -1;
 
-    bool panelOpen_ = false;  // the panel CurrentView names has finished its Open
+    bool panelOpen_ = false;  // the panel CurrentView names has finished its Open, or drawn itself in it
+    int opening_ = -1;        // the command whose panel's Open is running
     std::string lastFolder_;
     bool ended_ = false;
     QTimer fitTimer_;  // runs from a restore until the window manager is done

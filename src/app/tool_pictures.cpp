@@ -198,6 +198,6 @@ private:
 
 QIcon ScaleIcon() { return QIcon(new PictureIconEngine(6)); }
 
-QIcon AppIcon() { return QIcon::fromTheme("pondrel", ScaleIcon()); }
+QIcon AppIcon() { return ScaleIcon(); }
 
 }  // namespace pondrel

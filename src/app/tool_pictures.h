@@ -19,8 +19,10 @@ QPixmap ToolPixmap(int index, int logicalSize, qreal devicePixelRatio);
 // The bathroom scale at the usual icon sizes, drawn by the program.
 QIcon ScaleIcon();
 
-// The program's icon: the installed theme icon "pondrel" (the same picture,
-// as the desktop's menus show it), or the drawn scale when none is installed.
+// The program's icon: the drawn scale, the picture the installed icon files
+// hold. Not looked up in the icon theme: reading the theme's index at
+// start-up (and the SVG renderer for the installed file) would cost more
+// than the rest of the window's set-up.
 QIcon AppIcon();
 
 }  // namespace pondrel

@@ -695,10 +695,16 @@ void CanvasWidget::RequestPaint() {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (!paintQueued_) return;  // run at once meanwhile
             paintQueued_ = false;
             emit paintRequested();
         },
         Qt::QueuedConnection);
+}
+
+void CanvasWidget::PaintNow() {
+    paintQueued_ = false;
+    emit paintRequested();
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
@@ -706,6 +712,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     if (image_.isNull()) {
         for (const QRect& r : event->region()) p.fillRect(r, ToQColor(cleanColour_));
+        Shown(event->region());
         return;
     }
     const qreal dpr = image_.devicePixelRatio();
@@ -718,6 +725,27 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         p.setClipRect(r);
         p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }
+    Shown(event->region());
+}
+
+// What a paint has put on the screen is no longer waiting to go there. A
+// panel's opening resizes the canvas, and the window's own paint of the new
+// layout comes before the canvas's queued copy: without this the copy would
+// paint the whole panel a second time. Qt leaves out of the paint what lies
+// under an opaque control; nothing of the picture shows there, and the
+// control's moving or hiding repaints the canvas there anyway.
+void CanvasWidget::Shown(const QRegion& painted) {
+    if (dirty_.isEmpty()) return;
+    QRegion left = (dirty_ & QRegion(rect())) - painted;
+    if (!left.isEmpty())
+        for (QObject* child : children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            if (control != nullptr && control->isVisible() &&
+                (control->testAttribute(Qt::WA_OpaquePaintEvent) ||
+                 (control->autoFillBackground() && control->palette().brush(control->backgroundRole()).isOpaque())))
+                left -= control->geometry();
+        }
+    dirty_ = left;
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {

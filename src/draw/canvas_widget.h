@@ -82,6 +82,8 @@ public:
 
     // Queues a paint request; several queued requests run as one.
     void RequestPaint();
+    // Runs a paint request now; one already queued is then dropped.
+    void PaintNow();
 
     // Until EndStrips, drawing touches only these rectangles (canvas units):
     // a call whose pixels lie wholly outside them is skipped (and not sent
@@ -136,6 +138,7 @@ private:
     QRectF DeviceBox(double x1, double y1, double x2, double y2) const;
     void Dirty(const QRectF& deviceRect);
     void FlushDirty(bool now);
+    void Shown(const QRegion& painted);
     void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
     void FlushLines();
     void FillUpright(const QVector<QLineF>& lines, double penWidth, QRgb colour);

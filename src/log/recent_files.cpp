@@ -79,7 +79,12 @@ std::string RecentFilesText(const RecentFiles& recent) {
 }
 
 FileResult SaveRecentFiles(const std::string& path, const RecentFiles& recent) {
-    return ReplaceFileAtomically(path, RecentFilesText(recent));
+    const std::string text = RecentFilesText(recent);
+    // A file that already holds the list as it would be written is left as
+    // it is: a safe replacement waits for the disk twice, on every exit.
+    std::string onDisk;
+    if (ReadWholeFile(path, onDisk, text.size()) && onDisk == text) return FileResult::Success();
+    return ReplaceFileAtomically(path, text);
 }
 
 std::string RecentCaption(const RecentFiles& recent, int i) {

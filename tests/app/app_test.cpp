@@ -127,8 +127,7 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
     EXPECT_EQ(f.State().log.StartYear, 2024);
     EXPECT_EQ(f.State().log.GoalYear, 2025);
     EXPECT_TRUE(MainDisplayUp());
-    // Every window shows the application's icon; with no theme icon
-    // installed, the drawn scale.
+    // Every window shows the application's icon, the drawn scale.
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_EQ(f.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     EXPECT_EQ(f.About().windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
@@ -490,7 +489,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedOpenCase>& p) { return std::string(p.param.name); });
 
 // Opening a panel draws it once: hiding the menus resizes the canvas, and
-// that must not draw it a second time.
+// that must not draw it a second time. Nor is the picture put on the screen
+// twice: the window's paint of its new layout already shows it.
 struct OnePaintCase {
     const char* name;
     const char* menu;
@@ -509,21 +509,47 @@ TEST_P(OnePaintTest, APanelIsDrawnOncePerOpening) {
     f.State().log.ComputePlanSpan();
     RecordingCanvas tap;
     f.Canvas().SetTap(&tap);
-    for (int round = 0; round < 2; ++round) {
-        tap.Clear();
-        Trigger(c.menu);
+    // Paints of the canvas but for those of the clicked button alone (its
+    // look changes at once on the press and on the release).
+    struct Paints : QObject {
+        int count = 0;
+        QRect button;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !button.contains(static_cast<QPaintEvent*>(e)->region().boundingRect()))
+                ++count;
+            return false;
+        }
+    } shown;
+    f.Canvas().installEventFilter(&shown);
+    const auto settle = [] {
         for (int i = 0; i < 5; ++i) {
             QApplication::processEvents();
             QApplication::sendPostedEvents();
         }
+    };
+    settle();
+    for (int round = 0; round < 2; ++round) {
+        tap.Clear();
+        shown.count = 0;
+        Trigger(c.menu);
+        settle();
         const std::vector<testing::CanvasOp> texts = tap.Texts();
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const testing::CanvasOp& t) { return t.text == c.heading; }),
                   1)
             << "opening " << round + 1;
-        QTest::mouseClick(Find<QPushButton>(c.ok), Qt::LeftButton);
-        QApplication::processEvents();
+        EXPECT_EQ(shown.count, 1) << "opening " << round + 1;
+        // The press also takes the focus from a box, which repaints it.
+        QTest::mousePress(Find<QPushButton>(c.ok), Qt::LeftButton);
+        settle();
+        shown.count = 0;
+        shown.button = Find<QPushButton>(c.ok)->geometry();
+        QTest::mouseRelease(Find<QPushButton>(c.ok), Qt::LeftButton);
+        settle();
+        shown.button = QRect();
         ASSERT_TRUE(MainDisplayUp());
+        EXPECT_EQ(shown.count, 1) << "closing " << round + 1;
     }
+    f.Canvas().removeEventFilter(&shown);
     f.Canvas().SetTap(nullptr);
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <vector>
 
 #include "atomic_file.h"
 #include "recent_files.h"
@@ -270,6 +272,25 @@ TEST_F(RecentFile, SaveAndLoadBack) {
     const RecentFiles quoted = List({"/home/ann/my \"diet\".wyw"});
     ASSERT_TRUE(SaveRecentFiles(path, quoted));
     EXPECT_EQ(LoadRecentFiles(path).RecentFile, quoted.RecentFile);
+}
+
+TEST_F(RecentFile, AnUnchangedListLeavesTheFileAsItIs) {
+    const std::string path = JoinPath(dir_.string(), "weight.ini");
+    const RecentFiles r = List({"/home/ann/a.wyw"});
+    ASSERT_TRUE(SaveRecentFiles(path, r));
+    const auto written = fs::last_write_time(path);
+    fs::last_write_time(path, written - std::chrono::hours(1));
+    ASSERT_TRUE(SaveRecentFiles(path, r));
+    EXPECT_EQ(fs::last_write_time(path), written - std::chrono::hours(1));
+
+    // The same paths written another way (unquoted, a longer file) are
+    // written anew in the program's own form.
+    for (const std::string& old : std::vector<std::string>{"/home/ann/a.wyw\r\n\r\n\r\n\r\n",
+                                                          RecentFilesText(r) + "more\r\n"}) {
+        std::ofstream(path, std::ios::binary) << old;
+        ASSERT_TRUE(SaveRecentFiles(path, r));
+        EXPECT_EQ(Read(path), RecentFilesText(r));
+    }
 }
 
 }  // namespace
