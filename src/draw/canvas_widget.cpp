@@ -481,26 +481,31 @@ QFont CanvasWidget::MakeFont(double scale, bool bold) const {
 }
 
 const QFont& CanvasWidget::FontNow() const {
-    if (!font_) {
-        font_ = MakeFont(fontScale_, bold_);
-        metrics_.emplace(*font_, this);
-        advances_.clear();
+    if (fontNow_ == nullptr) {
+        std::unique_ptr<SizedFont>& entry = fonts_[{fontScale_, bold_}];
+        if (!entry) {
+            QFont font = MakeFont(fontScale_, bold_);
+            QFontMetricsF metrics(font, this);
+            entry.reset(new SizedFont{std::move(font), metrics, {}});
+        }
+        fontNow_ = entry.get();
     }
-    return *font_;
+    return fontNow_->font;
 }
 
 const QFontMetricsF& CanvasWidget::MetricsNow() const {
     FontNow();
-    return *metrics_;
+    return fontNow_->metrics;
 }
 
 // A redraw measures the same few texts again and again (axis labels, dates).
 double CanvasWidget::Advance(const QString& text) const {
     FontNow();
-    const auto found = advances_.find(text);
-    if (found != advances_.end()) return found->second;
-    if (advances_.size() > 512) advances_.clear();
-    return advances_[text] = metrics_->horizontalAdvance(text);
+    auto& advances = fontNow_->advances;
+    const auto found = advances.find(text);
+    if (found != advances.end()) return found->second;
+    if (advances.size() > 512) advances.clear();
+    return advances[text] = fontNow_->metrics.horizontalAdvance(text);
 }
 
 QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
@@ -508,7 +513,6 @@ QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
 // Every canvas text is drawn here.
 void CanvasWidget::Print(const std::string& text, Rgb colour) {
     const QString s = QString::fromStdString(text);
-    const QFont& font = FontNow();
     const QFontMetricsF& fm = MetricsNow();
     const double advance = Advance(s);
     const QRectF bounds(Sx(curX_), Sy(curY_), advance + fm.maxWidth(), fm.height());
@@ -519,17 +523,41 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
         }
         FlushLines();
         if (!s.isEmpty()) {
-            QPainter& p = Painter();
-            p.setRenderHint(QPainter::TextAntialiasing, true);
-            p.setFont(font);
-            p.setPen(ToQColor(colour));
-            p.drawText(QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), s);
+            DrawText(s, QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), colour, advance);
             Dirty(bounds);
         }
         texts_.Add(text, {curX_, curY_, advance * kUnitsX / std::max(1, width()),
                           fm.height() * kUnitsY / std::max(1, height())}, bold_);
     }
     curX_ += advance * kUnitsX / std::max(1, width());
+}
+
+// A text lands on a plain background where it was before far more often
+// than not: then its stamp is copied (see TextStamps). Under strips, at a
+// device pixel ratio other than 1 or over a picture shared with a copy it is
+// always drawn.
+void CanvasWidget::DrawText(const QString& s, const QPointF& baseline, Rgb colour, double advance) {
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const auto draw = [this, &s, colour](QPainter& painter, const QPointF& at) {
+        painter.setFont(FontNow());
+        painter.setPen(ToQColor(colour));
+        painter.drawText(at, s);
+    };
+    if (stampTexts_ && !strips_ && image_.devicePixelRatio() == 1.0 && image_.isDetached() &&
+        p.transform().isIdentity()) {
+        const QFontMetricsF& fm = MetricsNow();
+        TextStamps::Placement at;
+        at.x = static_cast<int>(std::floor(baseline.x()));
+        at.y = static_cast<int>(std::floor(baseline.y()));
+        at.layout = QRect(QPoint(-1, -static_cast<int>(std::ceil(fm.ascent())) - 1),
+                          QPoint(static_cast<int>(std::ceil(advance)) + 1, static_cast<int>(std::ceil(fm.descent())) + 1));
+        const QPoint probe(std::clamp(at.x, 0, image_.width() - 1), std::clamp(at.y - 1, 0, image_.height() - 1));
+        const TextStamps::Key key{s, fontScale_, bold_, 0xFF000000u | colour, image_.pixel(probe),
+                                  baseline.x() - at.x, baseline.y() - at.y, static_cast<int>(p.renderHints())};
+        if (stamps_.Stamp(image_, key, at, draw)) return;
+    }
+    draw(p, baseline);
 }
 
 double CanvasWidget::TextWidth(const std::string& text) {
@@ -543,13 +571,20 @@ double CanvasWidget::TextHeight(const std::string&) {
 
 void CanvasWidget::SetBold(bool bold) {
     if (tap_) tap_->SetBold(bold);
-    if (bold != bold_) font_.reset();
+    if (bold != bold_) fontNow_ = nullptr;
     bold_ = bold;
 }
 
 void CanvasWidget::SetFontScale(double scale) {
     if (tap_) tap_->SetFontScale(scale);
-    if (scale != fontScale_) font_.reset();
+    if (scale != fontScale_) {
+        fontNow_ = nullptr;
+        // The readout's fitted scales are many; the few fonts of a paint stay.
+        if (fonts_.size() > 16) {
+            fonts_.clear();
+            stamps_.Clear();
+        }
+    }
     fontScale_ = scale;
 }
 
@@ -714,7 +749,9 @@ void CanvasWidget::Shown(const QRegion& painted) {
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
-    font_.reset();
+    fontNow_ = nullptr;
+    fonts_.clear();
+    stamps_.Clear();
     EndPainting();
     image_ = QImage();  // made anew at the new size when next needed
     clean_ = true;

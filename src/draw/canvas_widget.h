@@ -17,6 +17,7 @@
 
 #include "canvas.h"
 #include "canvas_texts.h"
+#include "text_stamps.h"
 
 namespace pondrel {
 
@@ -103,6 +104,10 @@ public:
     // The retained picture (for screenshots in tests).
     const QImage& Image();
 
+    // Tests: every text drawn by the painter, none copied from a stamp (the
+    // plain way, to compare the two).
+    void SetTextStamps(bool on) { stampTexts_ = on; }
+
 signals:
     // A queued paint request is due: the window applies its repaint rule.
     void paintRequested();
@@ -143,6 +148,7 @@ private:
     QRect Touched(const QRectF& deviceRect) const;  // with the pen's reach
     QRectF TouchedF(const QRectF& deviceRect) const;
     void FillDevice(const QRectF& deviceRect, const QColor& colour);
+    void DrawText(const QString& text, const QPointF& baseline, Rgb colour, double advance);
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;  // open while drawing calls arrive
@@ -152,9 +158,18 @@ private:
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
-    mutable std::optional<QFont> font_;
-    mutable std::optional<QFontMetricsF> metrics_;
-    mutable std::unordered_map<QString, double> advances_;  // of the current font
+    // The fonts in use at this size, each with the advances measured in it:
+    // a results box switches between bold, regular and a smaller readout
+    // font many times a paint.
+    struct SizedFont {
+        QFont font;
+        QFontMetricsF metrics;
+        std::unordered_map<QString, double> advances;
+    };
+    mutable std::map<std::pair<double, bool>, std::unique_ptr<SizedFont>> fonts_;  // by scale and boldness
+    mutable SizedFont* fontNow_ = nullptr;
+    TextStamps stamps_;  // of the fonts at this size
+    bool stampTexts_ = true;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     bool clean_ = true;  // the picture holds (or would hold) nothing but `cleanColour_`
