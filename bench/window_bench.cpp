@@ -144,16 +144,20 @@ double PeakMb() {
     return 0;
 }
 
-// A plan of 1850 days with a weight on every day.
-void FillLog(AppState& state) {
+// A plan of 1850 days with a weight on every day. The file information
+// panel's OK refuses a plan that long (its controls would stay up over every
+// later panel): it runs with a plan a few days shorter.
+constexpr int kBenchDays = 1850, kFileInfoDays = 1844;
+void FillLog(AppState& state, int days = kBenchDays) {
     WeightLog& log = state.log;
+    log.Weights.fill(0);
     log.StartMonth = 1; log.StartDay = 1; log.StartYear = 2020;
-    const double goal = DayNumber(1, 1, 2020) + 1849;
+    const double goal = DayNumber(1, 1, 2020) + days - 1;
     const Date g = DateOfDayNumber(goal);
     log.GoalMonth = g.month; log.GoalDay = g.day; log.GoalYear = g.year;
     log.StartWeight = 220; log.GoalWeight = 160;
     log.ComputePlanSpan();
-    for (int d = 1; d <= 1850; ++d)
+    for (int d = 1; d <= days; ++d)
         log.Weights[static_cast<std::size_t>(d)] = 220.0 - 0.03 * d + 2.5 * std::sin(d / 9.0);
     state.doc.FileTitle = "BENCH";
 }
@@ -182,6 +186,9 @@ public:
         }
     }
     void Open(int code) {
+        // A few microseconds, against milliseconds for an opening.
+        const int days = code == CmdChangeInfo ? kFileInfoDays : kBenchDays;
+        if (window.State().log.DayCount != days) FillLog(window.State(), days);
         window.RunCommand(code);
         Settle();
     }

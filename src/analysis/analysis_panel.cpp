@@ -77,10 +77,11 @@ void AnalysisPanel::Open(int) {
     }
     p.W = WholePounds(*last);
     p.sheet.reset();
+    const bool drawn = p.ctx.drawNow && p.ctx.drawNow();
     p.ok->show();
     p.print->show();
     p.ok->setFocus();
-    p.ctx.canvas.RequestPaint();
+    if (!drawn) p.ctx.canvas.RequestPaint();
 }
 
 void AnalysisPanel::Paint() {

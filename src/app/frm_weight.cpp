@@ -128,15 +128,11 @@ bool FrmWeight::StartUp() {
 
     // The About box is made when it is first asked for: its text boxes need
     // the font database, which would otherwise double the start-up time.
-
-    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer,
-                           [this] { ShowMainDisplay(); }};
-    fileInfo_ = std::make_unique<FileInfoPanel>(ctx);
-    editor_ = std::make_unique<EditorPanel>(ctx);
-    plot_ = std::make_unique<PlotPanel>(ctx);
-    analysis_ = std::make_unique<AnalysisPanel>(ctx);
-
-    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
+    // The panels are made once the main display has been painted (or when
+    // a command needs one before that): the main display shows none of
+    // their controls, and made here they would be measured, polished and
+    // laid out again at every size the window passes through as it shows.
+    canvas_->installEventFilter(this);
 
     connect(canvas_, &CanvasWidget::paintRequested, this, &FrmWeight::PaintRequest);
     connect(canvas_, &CanvasWidget::resized, this, [this] {
@@ -153,6 +149,22 @@ bool FrmWeight::StartUp() {
     ShowMainDisplay();
     state_.PaintReady = 1;
     return true;
+}
+
+// Right after the first paint of the main display, before any input is
+// handled; not at all when the program is already ending.
+void FrmWeight::BuildPanels() {
+    if (fileInfo_) return;
+    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer, [this] { ShowMainDisplay(); },
+                           [this] { return DrawOpeningPanel(); }};
+    fileInfo_ = std::make_unique<FileInfoPanel>(ctx);
+    editor_ = std::make_unique<EditorPanel>(ctx);
+    plot_ = std::make_unique<PlotPanel>(ctx);
+    analysis_ = std::make_unique<AnalysisPanel>(ctx);
+    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
+    // Polished now, as the window's own showing would have done, rather than
+    // at a panel's first opening.
+    for (QWidget* control : canvas_->findChildren<QWidget*>()) control->ensurePolished();
 }
 
 // ---- menus and toolbar ------------------------------------------------------
@@ -307,15 +319,18 @@ void FrmWeight::RefreshRecentMenu() {
 // ---- router -----------------------------------------------------------------
 
 Panel* FrmWeight::PanelFor(int view) {
+    std::unique_ptr<Panel>* panel = nullptr;
     switch (view) {
         case CmdNew:
-        case CmdChangeInfo: return fileInfo_.get();
-        case CmdEdit: return editor_.get();
+        case CmdChangeInfo: panel = &fileInfo_; break;
+        case CmdEdit: panel = &editor_; break;
         case CmdWeightPlot:
-        case CmdGoalPlot: return plot_.get();
-        case CmdAnalysis: return analysis_.get();
+        case CmdGoalPlot: panel = &plot_; break;
+        case CmdAnalysis: panel = &analysis_; break;
         default: return nullptr;
     }
+    BuildPanels();
+    return panel->get();
 }
 
 void FrmWeight::RunCommand(int code) {
@@ -340,7 +355,11 @@ void FrmWeight::RunCommand(int code) {
     }
     state_.CurrentView = static_cast<std::int16_t>(code);
     switch (code) {
-        case CmdNew: CmdNewFile(); break;
+        case CmdNew:
+            opening_ = code;
+            CmdNewFile();
+            opening_ = -1;
+            break;
         case CmdOpen: CmdOpenFile(); break;
         case CmdSaveAs: SaveFile(true); break;
         case CmdExit: CmdExitProgram(); break;
@@ -348,10 +367,14 @@ void FrmWeight::RunCommand(int code) {
         case CmdChangeInfo:
         case CmdWeightPlot:
         case CmdGoalPlot:
-        case CmdAnalysis: PanelFor(code)->Open(code); break;
+        case CmdAnalysis:
+            opening_ = code;
+            PanelFor(code)->Open(code);
+            opening_ = -1;
+            break;
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
-    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr) {
+    if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr && !panelOpen_) {
         panelOpen_ = true;
         canvas_->RequestPaint();
     }
@@ -360,6 +383,15 @@ void FrmWeight::RunCommand(int code) {
         state_.CurrentView = behind;
         canvas_->RequestPaint();
     }
+}
+
+// The panel being opened will stay up: it is drawn now, before its controls
+// show. Only within the opening; any other time a panel queues its paint.
+bool FrmWeight::DrawOpeningPanel() {
+    if (ended_ || opening_ == -1 || state_.CurrentView != opening_) return false;
+    panelOpen_ = true;
+    canvas_->PaintNow();
+    return true;
 }
 
 void FrmWeight::ShowMainDisplay() {
@@ -400,7 +432,7 @@ void FrmWeight::CmdNewFile() {
     state_.CurrentView = CmdNew;
     state_.doc.FileTitle = "NEW";
     SetCaption();
-    fileInfo_->Open(CmdNew);
+    PanelFor(CmdNew)->Open(CmdNew);
 }
 
 void FrmWeight::CmdOpenFile() {
@@ -635,6 +667,12 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
 // ---- tool tips --------------------------------------------------------------
 
 bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Paint) {
+        canvas_->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this, [this] { if (!ended_) BuildPanels(); }, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() == QEvent::Shortcut) {
         // A panel button's access key clicks at once rather than after the
         // pressed-look animation, so keys typed right behind it reach the

@@ -79,6 +79,7 @@ protected:
 
 private:
     bool StartUp();
+    void BuildPanels();
     void BuildMenus();
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);
@@ -93,6 +94,7 @@ private:
     void ToolMoved(int index);
     void BareMoved();
     Panel* PanelFor(int view);
+    bool DrawOpeningPanel();
 
     void CmdNewFile();
     void CmdOpenFile();
@@ -124,7 +126,8 @@ private:
     int tipPending_ = -1;
     int tipShown_ = -1;
 
-    bool panelOpen_ = false;  // the panel CurrentView names has finished its Open
+    bool panelOpen_ = false;  // the panel CurrentView names has finished its Open, or drawn itself in it
+    int opening_ = -1;        // the command whose panel's Open is running
     std::string lastFolder_;
     bool ended_ = false;
     QTimer fitTimer_;  // runs from a restore until the window manager is done

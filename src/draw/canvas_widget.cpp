@@ -484,33 +484,37 @@ QFont CanvasWidget::MakeFont(double scale, bool bold) const {
     return font;
 }
 
-int CanvasWidget::FontTag() const {
-    return static_cast<int>(std::lround(fontScale_ * 1024.0)) * 2 + (bold_ ? 1 : 0);
-}
-
-CanvasWidget::FontCache& CanvasWidget::FontStateNow() const {
-    if (!fontNow_) {
-        auto found = fonts_.find(FontTag());
-        if (found == fonts_.end()) {
-            const QFont font = MakeFont(fontScale_, bold_);
-            found = fonts_.emplace(FontTag(), FontCache{font, QFontMetricsF(font, this), {}, {}}).first;
+const QFont& CanvasWidget::FontNow() const {
+    if (fontNow_ == nullptr) {
+        std::unique_ptr<SizedFont>& entry = fonts_[{fontScale_, bold_}];
+        if (!entry) {
+            QFont font = MakeFont(fontScale_, bold_);
+            QFontMetricsF metrics(font, this);
+            entry.reset(new SizedFont{std::move(font), metrics, {}, {}, ++lastFontId_});
         }
-        fontNow_ = &found->second;
+        fontNow_ = entry.get();
     }
-    return *fontNow_;
+    return fontNow_->font;
 }
 
-const QFont& CanvasWidget::FontNow() const { return FontStateNow().font; }
+const QFontMetricsF& CanvasWidget::MetricsNow() const {
+    FontNow();
+    return fontNow_->metrics;
+}
 
-const QFontMetricsF& CanvasWidget::MetricsNow() const { return FontStateNow().metrics; }
+int CanvasWidget::FontTag() const {
+    FontNow();
+    return fontNow_->id;
+}
 
 // A redraw measures the same few texts again and again (axis labels, dates).
 double CanvasWidget::Advance(const QString& text) const {
-    FontCache& f = FontStateNow();
-    const auto found = f.advances.find(text);
-    if (found != f.advances.end()) return found->second;
-    if (f.advances.size() > 512) f.advances.clear();
-    return f.advances[text] = f.metrics.horizontalAdvance(text);
+    FontNow();
+    auto& advances = fontNow_->advances;
+    const auto found = advances.find(text);
+    if (found != advances.end()) return found->second;
+    if (advances.size() > 512) advances.clear();
+    return advances[text] = fontNow_->metrics.horizontalAdvance(text);
 }
 
 QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
@@ -518,7 +522,6 @@ QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
 // Every canvas text is drawn here.
 void CanvasWidget::Print(const std::string& text, Rgb colour) {
     const QString s = QString::fromStdString(text);
-    const QFont& font = FontNow();
     const QFontMetricsF& fm = MetricsNow();
     const double advance = Advance(s);
     const QRectF bounds(Sx(curX_), Sy(curY_), advance + fm.maxWidth(), fm.height());
@@ -529,17 +532,41 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
         }
         FlushLines();
         if (!s.isEmpty()) {
-            QPainter& p = Painter();
-            p.setRenderHint(QPainter::TextAntialiasing, true);
-            p.setFont(font);
-            p.setPen(ToQColor(colour));
-            p.drawText(QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), s);
+            DrawText(s, QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), colour, advance);
             Dirty(bounds);
         }
         texts_.Add(text, {curX_, curY_, advance * kUnitsX / std::max(1, width()),
                           fm.height() * kUnitsY / std::max(1, height())}, bold_, FontTag());
     }
     curX_ += advance * kUnitsX / std::max(1, width());
+}
+
+// A text lands on a plain background where it was before far more often
+// than not: then its stamp is copied (see TextStamps). Under strips, at a
+// device pixel ratio other than 1 or over a picture shared with a copy it is
+// always drawn.
+void CanvasWidget::DrawText(const QString& s, const QPointF& baseline, Rgb colour, double advance) {
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const auto draw = [this, &s, colour](QPainter& painter, const QPointF& at) {
+        painter.setFont(FontNow());
+        painter.setPen(ToQColor(colour));
+        painter.drawText(at, s);
+    };
+    if (stampTexts_ && !strips_ && image_.devicePixelRatio() == 1.0 && image_.isDetached() &&
+        p.transform().isIdentity()) {
+        const QFontMetricsF& fm = MetricsNow();
+        TextStamps::Placement at;
+        at.x = static_cast<int>(std::floor(baseline.x()));
+        at.y = static_cast<int>(std::floor(baseline.y()));
+        at.layout = QRect(QPoint(-1, -static_cast<int>(std::ceil(fm.ascent())) - 1),
+                          QPoint(static_cast<int>(std::ceil(advance)) + 1, static_cast<int>(std::ceil(fm.descent())) + 1));
+        const QPoint probe(std::clamp(at.x, 0, image_.width() - 1), std::clamp(at.y - 1, 0, image_.height() - 1));
+        const TextStamps::Key key{s, fontScale_, bold_, 0xFF000000u | colour, image_.pixel(probe),
+                                  baseline.x() - at.x, baseline.y() - at.y, static_cast<int>(p.renderHints())};
+        if (stamps_.Stamp(image_, key, at, draw)) return;
+    }
+    draw(p, baseline);
 }
 
 double CanvasWidget::TextWidth(const std::string& text) {
@@ -559,7 +586,14 @@ void CanvasWidget::SetBold(bool bold) {
 
 void CanvasWidget::SetFontScale(double scale) {
     if (tap_) tap_->SetFontScale(scale);
-    if (scale != fontScale_) fontNow_ = nullptr;
+    if (scale != fontScale_) {
+        fontNow_ = nullptr;
+        // The readout's fitted scales are many; the few fonts of a paint stay.
+        if (fonts_.size() > 16) {
+            fonts_.clear();
+            stamps_.Clear();
+        }
+    }
     fontScale_ = scale;
 }
 
@@ -613,7 +647,8 @@ void JoinOverlapping(std::vector<QRect>& rects) {
 }  // namespace
 
 QRect CanvasWidget::InkOf(const std::string& text, double x, double y) const {
-    FontCache& f = FontStateNow();
+    FontNow();
+    SizedFont& f = *fontNow_;
     auto found = f.inks.find(text);
     if (found == f.inks.end()) {
         if (f.inks.size() > 1024) f.inks.clear();
@@ -803,10 +838,16 @@ void CanvasWidget::RequestPaint() {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (!paintQueued_) return;  // run at once meanwhile
             paintQueued_ = false;
             emit paintRequested();
         },
         Qt::QueuedConnection);
+}
+
+void CanvasWidget::PaintNow() {
+    paintQueued_ = false;
+    emit paintRequested();
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
@@ -814,6 +855,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     if (image_.isNull()) {
         for (const QRect& r : event->region()) p.fillRect(r, ToQColor(cleanColour_));
+        Shown(event->region());
         return;
     }
     const qreal dpr = image_.devicePixelRatio();
@@ -826,11 +868,33 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         p.setClipRect(r);
         p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }
+    Shown(event->region());
+}
+
+// What a paint has put on the screen is no longer waiting to go there. A
+// panel's opening resizes the canvas, and the window's own paint of the new
+// layout comes before the canvas's queued copy: without this the copy would
+// paint the whole panel a second time. Qt leaves out of the paint what lies
+// under an opaque control; nothing of the picture shows there, and the
+// control's moving or hiding repaints the canvas there anyway.
+void CanvasWidget::Shown(const QRegion& painted) {
+    if (dirty_.isEmpty()) return;
+    QRegion left = (dirty_ & QRegion(rect())) - painted;
+    if (!left.isEmpty())
+        for (QObject* child : children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            if (control != nullptr && control->isVisible() &&
+                (control->testAttribute(Qt::WA_OpaquePaintEvent) ||
+                 (control->autoFillBackground() && control->palette().brush(control->backgroundRole()).isOpaque())))
+                left -= control->geometry();
+        }
+    dirty_ = left;
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
     fontNow_ = nullptr;
     fonts_.clear();
+    stamps_.Clear();
     EndPainting();
     image_ = QImage();  // made anew at the new size when next needed
     clean_ = true;

@@ -17,6 +17,7 @@
 
 #include "canvas.h"
 #include "canvas_texts.h"
+#include "text_stamps.h"
 
 namespace pondrel {
 
@@ -88,6 +89,8 @@ public:
 
     // Queues a paint request; several queued requests run as one.
     void RequestPaint();
+    // Runs a paint request now; one already queued is then dropped.
+    void PaintNow();
 
     // Until EndStrips, drawing touches only these rectangles (canvas units):
     // a call whose pixels lie wholly outside them is skipped (and not sent
@@ -108,6 +111,10 @@ public:
     // The retained picture (for screenshots in tests).
     const QImage& Image();
 
+    // Tests: every text drawn by the painter, none copied from a stamp (the
+    // plain way, to compare the two).
+    void SetTextStamps(bool on) { stampTexts_ = on; }
+
 signals:
     // A queued paint request is due: the window applies its repaint rule.
     void paintRequested();
@@ -124,8 +131,6 @@ protected:
 
 private:
     void Relayout();
-    struct FontCache;
-    FontCache& FontStateNow() const;
     const QFont& FontNow() const;
     const QFontMetricsF& MetricsNow() const;
     double Advance(const QString& text) const;  // device pixels, current font
@@ -145,6 +150,7 @@ private:
     void Dirty(const QRectF& deviceRect);
     void MarkDirty(const QRect& deviceRect);  // exactly these pixels
     void FlushDirty(bool now);
+    void Shown(const QRegion& painted);
     void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
     void FlushLines();
     void FillUpright(const QVector<QLineF>& lines, double penWidth, QRgb colour);
@@ -154,6 +160,7 @@ private:
     QRect Touched(const QRectF& deviceRect) const;  // with the pen's reach
     QRectF TouchedF(const QRectF& deviceRect) const;
     void FillDevice(const QRectF& deviceRect, const QColor& colour);
+    void DrawText(const QString& text, const QPointF& baseline, Rgb colour, double advance);
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;  // open while drawing calls arrive
@@ -163,17 +170,22 @@ private:
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
-    // The fonts at the current size, each with the measures of its texts:
-    // the editor changes between its list's and its calendar's font on every
-    // move, and measuring the same texts again cost more than drawing them.
-    struct FontCache {
+    // The fonts in use at this size, each with the advances measured in it:
+    // a results box switches between bold, regular and a smaller readout
+    // font many times a paint, the editor between its list's and its
+    // calendar's font on every move.
+    struct SizedFont {
         QFont font;
         QFontMetricsF metrics;
         std::unordered_map<QString, double> advances;
         std::unordered_map<std::string, QRectF> inks;  // tight bounds from the pen position
+        int id = 0;  // never the same for two fonts (drawn texts note it)
     };
-    mutable std::map<int, FontCache> fonts_;  // by FontTag
-    mutable FontCache* fontNow_ = nullptr;
+    mutable std::map<std::pair<double, bool>, std::unique_ptr<SizedFont>> fonts_;  // by scale and boldness
+    mutable SizedFont* fontNow_ = nullptr;
+    mutable int lastFontId_ = 0;
+    TextStamps stamps_;  // of the fonts at this size
+    bool stampTexts_ = true;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     bool clean_ = true;  // the picture holds (or would hold) nothing but `cleanColour_`

@@ -17,10 +17,19 @@ struct PanelContext {
     // Clears the canvas, sets CurrentView -1, shows toolbar and menus.
     // A panel hides its own controls first, then calls this.
     std::function<void()> showMainDisplay;
+    // Draws the panel at once, in place of the queued paint of its opening;
+    // a panel calls it from Open once it will stay up, before it shows its
+    // controls. Returns false when nothing was drawn (no window, or not an
+    // opening): the panel then queues its paint as before. Why first: each
+    // control shown under the pointer makes Qt ask the display server where
+    // the pointer is, and the answer waits until the server has taken the
+    // last picture; drawing first, that wait is over before it is asked.
+    std::function<bool()> drawNow = {};
 };
 
-// A view of the main window. Made once at start-up with its controls as
-// hidden children of the canvas widget (objectName = the control's name,
+// A view of the main window. Made once, right after the main display is
+// first painted (or when first asked for), with its controls as hidden
+// children of the canvas widget (objectName = the control's name,
 // arrays as name_index, e.g. "nlabel_3", "plot_done_0").
 class Panel {
 public:

@@ -304,18 +304,19 @@ void EditorPanel::Open(int) {
     m.drawn = EditorDrawState{};
     m.drawn.previousRow = m.win.r;
 
-    for (QPushButton* b : m.done) b->show();
     m.suppressList = true;
     m.wscroll->setRange(1, m.win.D);
     m.wscroll->setValue(m.win.s);
-    m.wscroll->show();
     m.ctx.state.PaintReady = 1;
     m.suppressList = false;
 
     m.ShowSelected();
+    const bool drawn = m.ctx.drawNow && m.ctx.drawNow();
+    for (QPushButton* b : m.done) b->show();
+    m.wscroll->show();
     m.wtext->show();
     m.wtext->setFocus();
-    m.ctx.canvas.RequestPaint();
+    if (!drawn) m.ctx.canvas.RequestPaint();
 }
 
 void EditorPanel::Paint() {

@@ -303,13 +303,14 @@ void FileInfoPanel::Impl::CommonOpening() {
     for (int i = 0; i < kFileInfoLabelCount; ++i) Highlight(FieldOfLabel(i), false);
     ShowAllLabels();
     PlaceControls();
+    SetUpScroll();
+    Highlight(field, true);
+    const bool drawn = ctx.drawNow && ctx.drawNow();
     for (QLabel* label : labels) label->show();
     scroll->show();
     done->show();
-    SetUpScroll();
-    Highlight(field, true);
     scroll->setFocus(Qt::OtherFocusReason);
-    ctx.canvas.RequestPaint();
+    if (!drawn) ctx.canvas.RequestPaint();
 }
 
 bool FileInfoPanel::Impl::eventFilter(QObject* watched, QEvent* event) {

@@ -137,7 +137,9 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
     EXPECT_FALSE(f.About().isVisible());
     EXPECT_TRUE(dialogs.messages.empty());  // no weight.ini is no error
 
-    // Every panel control exists and is hidden; only the toolbar shows.
+    // Every panel control exists once the main display has been painted,
+    // and is hidden; only the toolbar shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Canvas().findChild<QWidget*>("nscroll") != nullptr; }));
     std::vector<std::string> shown;
     for (QWidget* child : f.Canvas().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->isVisible()) shown.push_back(child->objectName().toStdString());
@@ -153,6 +155,19 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
     EXPECT_EQ(Find("cmdTool_0")->geometry(), QRect(8, 8, 25, 25));
     EXPECT_EQ(Find("cmdTool_6")->geometry(), QRect(152, 8, 25, 25));
     EXPECT_EQ(Find("cmdTool_7")->geometry(), QRect(200, 8, 25, 25));
+}
+
+// A command that comes before the window has first painted (a file named
+// on the command line, a test) finds its panel ready all the same.
+TEST_F(AppTest, APanelAskedForBeforeTheFirstPaintIsThere) {
+    w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs,
+                                                   printer, help, [this](int s) { quits.push_back(s); }});
+    w->RunCommand(CmdEdit);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(w->State().CurrentView, CmdEdit);
+    EXPECT_TRUE(Find("wtext")->isVisible());
+    EXPECT_FALSE(Find("Toolbar")->isVisible());
 }
 
 TEST_F(AppTest, MissingOrShortTableEndsTheProgramWithAMessage) {
@@ -489,7 +504,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedOpenCase>& p) { return std::string(p.param.name); });
 
 // Opening a panel draws it once: hiding the menus resizes the canvas, and
-// that must not draw it a second time.
+// that must not draw it a second time. Nor is the picture put on the screen
+// twice: the window's paint of its new layout already shows it.
 struct OnePaintCase {
     const char* name;
     const char* menu;
@@ -508,21 +524,47 @@ TEST_P(OnePaintTest, APanelIsDrawnOncePerOpening) {
     f.State().log.ComputePlanSpan();
     RecordingCanvas tap;
     f.Canvas().SetTap(&tap);
-    for (int round = 0; round < 2; ++round) {
-        tap.Clear();
-        Trigger(c.menu);
+    // Paints of the canvas but for those of the clicked button alone (its
+    // look changes at once on the press and on the release).
+    struct Paints : QObject {
+        int count = 0;
+        QRect button;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !button.contains(static_cast<QPaintEvent*>(e)->region().boundingRect()))
+                ++count;
+            return false;
+        }
+    } shown;
+    f.Canvas().installEventFilter(&shown);
+    const auto settle = [] {
         for (int i = 0; i < 5; ++i) {
             QApplication::processEvents();
             QApplication::sendPostedEvents();
         }
+    };
+    settle();
+    for (int round = 0; round < 2; ++round) {
+        tap.Clear();
+        shown.count = 0;
+        Trigger(c.menu);
+        settle();
         const std::vector<testing::CanvasOp> texts = tap.Texts();
         EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const testing::CanvasOp& t) { return t.text == c.heading; }),
                   1)
             << "opening " << round + 1;
-        QTest::mouseClick(Find<QPushButton>(c.ok), Qt::LeftButton);
-        QApplication::processEvents();
+        EXPECT_EQ(shown.count, 1) << "opening " << round + 1;
+        // The press also takes the focus from a box, which repaints it.
+        QTest::mousePress(Find<QPushButton>(c.ok), Qt::LeftButton);
+        settle();
+        shown.count = 0;
+        shown.button = Find<QPushButton>(c.ok)->geometry();
+        QTest::mouseRelease(Find<QPushButton>(c.ok), Qt::LeftButton);
+        settle();
+        shown.button = QRect();
         ASSERT_TRUE(MainDisplayUp());
+        EXPECT_EQ(shown.count, 1) << "closing " << round + 1;
     }
+    f.Canvas().removeEventFilter(&shown);
     f.Canvas().SetTap(nullptr);
 }
 

@@ -132,6 +132,48 @@ TEST(CanvasWidget, MovedRowsAreTheRowsDrawnWhereTheyGo) {
     }
 }
 
+// Texts on plain fills and over other drawing, regular, bold and smaller,
+// at fractions of a pixel, some drawn over another text or a line.
+void DrawTextScene(CanvasWidget& canvas) {
+    canvas.Cls();
+    canvas.FillBox(20, 20, 300, 200, QB(0));
+    canvas.FillBox(320, 20, 620, 200, QB(15));
+    canvas.Line(330, 60, 610, 120, QB(4));
+    const char* texts[] = {"Start date: January 1, 2020", "Weight 187.5 lb", "Goal: -12.25", "gjpqy ÄÖÜ Åé"};
+    for (int i = 0; i < 4; ++i) {
+        canvas.SetBold(i % 2 == 1);
+        canvas.SetFontScale(i == 2 ? 0.8 : 1.0);
+        for (double x : {24.0, 24.3, 324.0, 330.77}) {
+            canvas.SetCurrent(x, 24.0 + 17.3 * i + (x > 300 ? 0.4 : 0.0));
+            canvas.Print(texts[i], i == 3 ? QB(14) : QB(12));
+        }
+        canvas.SetCurrent(40.0, 30.0 + 17.3 * i);  // over the texts before it
+        canvas.Print(texts[3 - i], QB(11));
+    }
+    canvas.SetBold(false);
+    canvas.SetFontScale(1.0);
+    canvas.SetCurrent(296, 150);  // across the edge of two fills
+    canvas.Print("across", QB(10));
+    canvas.SetCurrent(630, 330);  // beyond the canvas's edge
+    canvas.Print("edge", QB(0));
+}
+
+TEST(CanvasWidget, StampedTextsArePixelForPixelTheDrawnOnes) {
+    for (QSize size : {QSize(640, 350), QSize(1003, 611), QSize(1920, 1080)}) {
+        CanvasWidget canvas;
+        canvas.resize(size);
+        canvas.show();
+        canvas.SetTextStamps(false);
+        DrawTextScene(canvas);
+        const QImage drawn = canvas.Image().copy();
+        canvas.SetTextStamps(true);
+        for (int pass = 0; pass < 3; ++pass) {  // seen, stamped, stamps used
+            DrawTextScene(canvas);
+            EXPECT_TRUE(canvas.Image() == drawn) << size.width() << "x" << size.height() << " pass " << pass;
+        }
+    }
+}
+
 // Rows it cannot move exactly stay as they are: a text between two rows, a
 // text in another font, rows too low for their text.
 TEST(CanvasWidget, RowsThatCannotMoveExactlyStay) {

@@ -1,0 +1,145 @@
+#include "text_stamps.h"
+
+#include <QHash>
+#include <algorithm>
+#include <functional>
+
+namespace pondrel {
+
+namespace {
+
+// A stamp also needs plain background this far around what it changes: the
+// faintest rim of a glyph may leave the plain colour as it was and still
+// tint any other.
+constexpr int kRim = 3;
+constexpr std::size_t kMaxEntries = 4096;
+constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
+
+}  // namespace
+
+bool PlainIn(const QImage& image, const QRect& rect, QRgb pixel) {
+    const auto* bits = reinterpret_cast<const QRgb*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const QRgb* row = bits + y * stride;
+        QRgb differ = 0;
+        for (int x = rect.left(); x <= rect.right(); ++x) differ |= row[x] ^ pixel;
+        if (differ != 0) return false;
+    }
+    return true;
+}
+
+std::size_t TextStamps::KeyHash::operator()(const Key& k) const {
+    std::size_t h = qHash(k.text);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<double>{}(k.fontScale));
+    mix(k.bold ? 1 : 0);
+    mix(k.colour);
+    mix(k.back);
+    mix(std::hash<double>{}(k.fx));
+    mix(std::hash<double>{}(k.fy));
+    mix(static_cast<std::size_t>(k.hints));
+    return h;
+}
+
+bool TextStamps::Stamp(QImage& image, const Key& key, const Placement& at, const Draw& draw) {
+    if (image.format() != QImage::Format_RGB32) return false;
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        if (entries_.size() >= kMaxEntries || bytes_ >= kMaxBytes) Clear();
+        found = entries_.emplace(key, Entry{}).first;
+    }
+    Entry& e = found->second;
+    if (e.useless) return false;
+    if (!e.kept) {
+        // A text seen once may never come back (a row scrolled past): only
+        // the second time is it kept.
+        if (++e.sightings < 2) return false;
+        Make(e, key, at, draw);
+        if (!e.kept) return false;
+    }
+    const QRect check = e.check.translated(at.x, at.y);
+    if (!image.rect().contains(check) || !PlainIn(image, check, key.back)) return false;
+    auto* bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const QRect changed = e.changed.translated(at.x, at.y);
+    const std::uint8_t* from = e.pixels.data();
+    for (int y = changed.top(); y <= changed.bottom(); ++y) {
+        QRgb* row = bits + y * stride + changed.left();
+        for (int x = 0; x < changed.width(); ++x) row[x] = e.palette[from[x]];
+        from += changed.width();
+    }
+    return true;
+}
+
+// The text drawn alone on its background, with room all round: the pixels
+// it changes there are its stamp.
+void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw& draw) {
+    const int room = std::max(8, at.layout.height());
+    const QRect area = at.layout.adjusted(-room, -room, room, room);
+    QImage scratch(area.size(), QImage::Format_RGB32);
+    scratch.fill(key.back);
+    {
+        QPainter p(&scratch);
+        p.setRenderHints(p.renderHints(), false);
+        p.setRenderHints(QPainter::RenderHints(key.hints), true);
+        draw(p, QPointF(key.fx - area.left(), key.fy - area.top()));
+    }
+    const auto* bits = reinterpret_cast<const QRgb*>(scratch.constBits());
+    const qsizetype stride = scratch.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    int left = scratch.width(), right = -1, top = scratch.height(), bottom = -1;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb* row = bits + y * stride;
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (row[x] == key.back) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // Nothing changed, or the outlines reached the edge of the room (more
+    // of the text may lie beyond it): drawn the usual way for good.
+    if (right < 0 || left == 0 || top == 0 || right == scratch.width() - 1 || bottom == scratch.height() - 1) {
+        e.useless = true;
+        return;
+    }
+    const QRect changed(QPoint(left, top), QPoint(right, bottom));
+    std::vector<QRgb> palette;
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(changed.width()) * static_cast<std::size_t>(changed.height()));
+    for (int y = changed.top(); y <= changed.bottom(); ++y) {
+        const QRgb* row = bits + y * stride;
+        for (int x = changed.left(); x <= changed.right(); ++x) {
+            // Mostly a run of one colour: the last one is tried first.
+            if (!pixels.empty() && palette[pixels.back()] == row[x]) {
+                pixels.push_back(pixels.back());
+                continue;
+            }
+            const auto index = std::find(palette.begin(), palette.end(), row[x]);
+            if (index == palette.end()) {
+                if (palette.size() == 256) {
+                    e.useless = true;
+                    return;
+                }
+                palette.push_back(row[x]);
+                pixels.push_back(static_cast<std::uint8_t>(palette.size() - 1));
+            } else {
+                pixels.push_back(static_cast<std::uint8_t>(index - palette.begin()));
+            }
+        }
+    }
+    e.changed = changed.translated(area.topLeft());
+    e.check = e.changed.adjusted(-kRim, -kRim, kRim, kRim);
+    e.palette = std::move(palette);
+    e.pixels = std::move(pixels);
+    e.kept = true;
+    bytes_ += e.pixels.size() + e.palette.size() * sizeof(QRgb);
+}
+
+void TextStamps::Clear() {
+    entries_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace pondrel
