@@ -893,8 +893,16 @@ void CanvasWidget::Shown(const QRegion& painted) {
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
     fontNow_ = nullptr;
-    fonts_.clear();
-    stamps_.Clear();
+    if (size() != textsSize_) {
+        std::swap(fonts_, otherSize_.fonts);
+        std::swap(stamps_, otherSize_.stamps);
+        std::swap(textsSize_, otherSize_.size);
+        if (textsSize_ != size()) {
+            fonts_.clear();
+            stamps_.Clear();
+            textsSize_ = size();
+        }
+    }
     EndPainting();
     image_ = QImage();  // made anew at the new size when next needed
     clean_ = true;

@@ -185,6 +185,16 @@ private:
     mutable SizedFont* fontNow_ = nullptr;
     mutable int lastFontId_ = 0;
     TextStamps stamps_;  // of the fonts at this size
+    // The fonts and stamps of the size before: the canvas goes back and forth
+    // between two sizes (a panel hides the menu bar), and every opening would
+    // otherwise measure and stamp its texts anew.
+    struct SizeTexts {
+        QSize size;
+        std::map<std::pair<double, bool>, std::unique_ptr<SizedFont>> fonts;
+        TextStamps stamps;
+    };
+    SizeTexts otherSize_;
+    QSize textsSize_;  // the size `fonts_` and `stamps_` are of
     bool stampTexts_ = true;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;

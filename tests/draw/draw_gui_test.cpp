@@ -203,6 +203,28 @@ TEST(CanvasWidget, RowsThatCannotMoveExactlyStay) {
     EXPECT_TRUE(canvas.MoveRows(84, 56, 396, 14, 10, 1));
 }
 
+// The canvas goes back and forth between two sizes (a panel hides the menu
+// bar) and keeps the stamps of both: each must stay with its own size.
+TEST(CanvasWidget, StampsKeptThroughResizesAreTheDrawnOnesAtEachSize) {
+    CanvasWidget canvas;
+    canvas.show();
+    const auto drawAt = [&](QSize size) {
+        canvas.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(canvas.size(), size);
+        DrawTextScene(canvas);
+        return canvas.Image().copy();
+    };
+    const QSize withMenus(1920, 1050), withoutMenus(1920, 1080);
+    canvas.SetTextStamps(false);
+    const QImage drawnWith = drawAt(withMenus), drawnWithout = drawAt(withoutMenus);
+    canvas.SetTextStamps(true);
+    for (int pass = 0; pass < 3; ++pass) {  // seen, stamped, stamps used
+        EXPECT_TRUE(drawAt(withMenus) == drawnWith) << "pass " << pass;
+        EXPECT_TRUE(drawAt(withoutMenus) == drawnWithout) << "pass " << pass;
+    }
+}
+
 TEST(QtPrintTarget, PrintsToPdfWithoutEmptyTrailingPage) {
     QTemporaryDir dir;
     const std::string pdf = dir.filePath("out.pdf").toStdString();
