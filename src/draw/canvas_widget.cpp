@@ -631,6 +631,25 @@ namespace {
 // takes the position in 64ths of a pixel, cut off, and rounds that.
 int BaselineRow(double y) { return (static_cast<int>(y * 64.0) + 32) >> 6; }
 
+// The first and last of n pixels where two lines differ (first > last when
+// they do not), compared eight pixels at a time where they agree.
+std::pair<int, int> DifferingSpan(const QRgb* a, const QRgb* b, int n) {
+    constexpr int kBlock = 8;
+    const auto same = [a, b](int at) {
+        QRgb d = 0;
+        for (int k = 0; k < kBlock; ++k) d |= a[at + k] ^ b[at + k];
+        return d == 0;
+    };
+    int first = 0;
+    while (first + kBlock <= n && same(first)) first += kBlock;
+    while (first < n && a[first] == b[first]) ++first;
+    if (first == n) return {1, 0};
+    int last = n - 1;
+    while (last - kBlock + 1 > first && same(last - kBlock + 1)) last -= kBlock;
+    while (a[last] == b[last]) --last;
+    return {first, last};
+}
+
 // Horizontal pieces of one row's texts, overlapping ones joined.
 void JoinOverlapping(std::vector<QRect>& rects) {
     std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
@@ -744,16 +763,23 @@ bool CanvasWidget::MoveRows(double x1, double top, double x2, double rowHeight, 
         }
     }
 
+    // Only pixels that differ are written and shown: next to each other,
+    // most rows' dates differ in a digit or two and their goals not at all.
     auto* bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
     const int blankRow = edge[1];  // the first pixel row of a row: background
     for (const Copy& c : copies) {
-        const std::size_t bytes = static_cast<std::size_t>(c.to.width()) * 4;
+        QRect changed;
         for (int y = c.to.top(); y <= c.to.bottom(); ++y) {
             const int source = c.blank ? blankRow : y + c.fromRow;
-            std::memmove(bits + y * stride + c.to.left() * 4, bits + source * stride + c.to.left() * 4, bytes);
+            auto* to = reinterpret_cast<QRgb*>(bits + y * stride) + c.to.left();
+            const auto* from = reinterpret_cast<const QRgb*>(bits + source * stride) + c.to.left();
+            const auto [first, last] = DifferingSpan(from, to, c.to.width());
+            if (first > last) continue;
+            std::memmove(to + first, from + first, static_cast<std::size_t>(last - first + 1) * sizeof(QRgb));
+            changed |= QRect(c.to.left() + first, y, last - first + 1, 1);
         }
-        MarkDirty(c.to);
+        if (!changed.isEmpty()) MarkDirty(changed);
     }
     texts_.Shift(rows, -by * rowHeight);
     return true;

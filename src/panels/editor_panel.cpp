@@ -219,9 +219,11 @@ void EditorPanel::Impl::Store() {
     const int day = win.f + win.r - 1;
     // Only text the user changed is stored: the box shows the weight to one
     // decimal, and storing that back would rewrite the recorded value.
-    if (wtext->text() != filled && day >= 1 && day <= win.D)
-        Log().Weights[static_cast<std::size_t>(day)] = ParseTypedWeight(wtext->text().toStdString());
+    const bool typed = wtext->text() != filled && day >= 1 && day <= win.D;
+    if (typed) Log().Weights[static_cast<std::size_t>(day)] = ParseTypedWeight(wtext->text().toStdString());
     drawn.previousRow = win.r;
+    // Its cell shows the weight as it was: drawn again only when it changed.
+    drawn.previousChanged = typed;
 }
 
 // A keyboard or mouse move: store once, then let the scroll bar carry it.

@@ -327,9 +327,11 @@ void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& t
     }
     if (w.r != drawn.previousRow) {
         const int day = w.f + drawn.previousRow - 1;
-        if (drawn.previousRow >= 1 && day <= w.l) DrawWeightCell(canvas, drawn.previousRow, WeightOf(log, day));
+        if (drawn.previousChanged && drawn.previousRow >= 1 && day <= w.l)
+            DrawWeightCell(canvas, drawn.previousRow, WeightOf(log, day));
         drawn.previousRow = w.r;
     }
+    drawn.previousChanged = true;
     const Date date = DateOfPlanDay(log, w.s);
     if (date.month != drawn.calendar.month || date.year != drawn.calendar.year)
         DrawCalendar(canvas, table, date.month, date.year, date.day, drawn.calendar);

@@ -130,12 +130,16 @@ void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h,
 struct EditorDrawState {
     int drawnFirst = 0;  // 0 forces the rows to be drawn
     int previousRow = 1;
+    // The weight of the previous row's day may differ from its cell (typed
+    // and stored since the cell was drawn).
+    bool previousChanged = true;
     CalendarShown calendar;
 };
 
 // Draws what a move changed: the rows when the first row changed (moved on
 // the canvas where it can, and then only the rows that came into view), the
-// previous cell when the selected row changed, and the calendar (whole on a
+// previous cell when the selected row changed and its weight may have, and
+// the calendar (whole on a
 // new month or year, else only the highlight).
 void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table,
                      const EditorWindow& w, EditorDrawState& drawn);

@@ -255,6 +255,7 @@ TEST_F(EditorPanelTest, AScrollingMoveDrawsOnlyTheNewRow) {
         canvas.resize(size);
         QCoreApplication::processEvents();
         Plan(400, 30);  // day 31 (24 February) on the bottom row
+        state.log.Weights[31] = 0;
         Open();
         QTest::keyClicks(wtext, "150");
         const QImage before = canvas.Image().copy();

@@ -326,6 +326,17 @@ TEST(EditorDrawing, ScrollingMovesTheRowsAndDrawsTheNewOnes) {
     EXPECT_EQ(canvas.TextsOnRow(21), std::vector<std::string>{"150"});
     EXPECT_EQ(CountTexts(canvas), 6);  // and the calendar's highlight, off one day and on the next
 
+    // Up a row with no weight typed: the cell stays as it is drawn.
+    canvas.Clear();
+    drawn.previousRow = w.r;
+    drawn.previousChanged = false;
+    w = WindowForScroll(200, 30, 18);
+    DrawListChanges(canvas, log, table, w, drawn);
+    EXPECT_EQ(canvas.moves.size(), 1u);
+    EXPECT_EQ(CountTexts(canvas), 2);  // the calendar's highlight only
+    w = WindowForScroll(200, 31, 19);
+    DrawListChanges(canvas, log, table, w, drawn);
+
     // The scroll bar up five rows from the top row: five new rows on top.
     canvas.Clear();
     drawn.previousRow = 1;
