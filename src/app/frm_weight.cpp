@@ -128,15 +128,11 @@ bool FrmWeight::StartUp() {
 
     // The About box is made when it is first asked for: its text boxes need
     // the font database, which would otherwise double the start-up time.
-
-    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer, [this] { ShowMainDisplay(); },
-                           [this] { return DrawOpeningPanel(); }};
-    fileInfo_ = std::make_unique<FileInfoPanel>(ctx);
-    editor_ = std::make_unique<EditorPanel>(ctx);
-    plot_ = std::make_unique<PlotPanel>(ctx);
-    analysis_ = std::make_unique<AnalysisPanel>(ctx);
-
-    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
+    // The panels are made once the main display has been painted (or when
+    // a command needs one before that): the main display shows none of
+    // their controls, and made here they would be measured, polished and
+    // laid out again at every size the window passes through as it shows.
+    canvas_->installEventFilter(this);
 
     connect(canvas_, &CanvasWidget::paintRequested, this, &FrmWeight::PaintRequest);
     connect(canvas_, &CanvasWidget::resized, this, [this] {
@@ -153,6 +149,22 @@ bool FrmWeight::StartUp() {
     ShowMainDisplay();
     state_.PaintReady = 1;
     return true;
+}
+
+// Right after the first paint of the main display, before any input is
+// handled; not at all when the program is already ending.
+void FrmWeight::BuildPanels() {
+    if (fileInfo_) return;
+    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer, [this] { ShowMainDisplay(); },
+                           [this] { return DrawOpeningPanel(); }};
+    fileInfo_ = std::make_unique<FileInfoPanel>(ctx);
+    editor_ = std::make_unique<EditorPanel>(ctx);
+    plot_ = std::make_unique<PlotPanel>(ctx);
+    analysis_ = std::make_unique<AnalysisPanel>(ctx);
+    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
+    // Polished now, as the window's own showing would have done, rather than
+    // at a panel's first opening.
+    for (QWidget* control : canvas_->findChildren<QWidget*>()) control->ensurePolished();
 }
 
 // ---- menus and toolbar ------------------------------------------------------
@@ -307,15 +319,18 @@ void FrmWeight::RefreshRecentMenu() {
 // ---- router -----------------------------------------------------------------
 
 Panel* FrmWeight::PanelFor(int view) {
+    std::unique_ptr<Panel>* panel = nullptr;
     switch (view) {
         case CmdNew:
-        case CmdChangeInfo: return fileInfo_.get();
-        case CmdEdit: return editor_.get();
+        case CmdChangeInfo: panel = &fileInfo_; break;
+        case CmdEdit: panel = &editor_; break;
         case CmdWeightPlot:
-        case CmdGoalPlot: return plot_.get();
-        case CmdAnalysis: return analysis_.get();
+        case CmdGoalPlot: panel = &plot_; break;
+        case CmdAnalysis: panel = &analysis_; break;
         default: return nullptr;
     }
+    BuildPanels();
+    return panel->get();
 }
 
 void FrmWeight::RunCommand(int code) {
@@ -417,7 +432,7 @@ void FrmWeight::CmdNewFile() {
     state_.CurrentView = CmdNew;
     state_.doc.FileTitle = "NEW";
     SetCaption();
-    fileInfo_->Open(CmdNew);
+    PanelFor(CmdNew)->Open(CmdNew);
 }
 
 void FrmWeight::CmdOpenFile() {
@@ -652,6 +667,12 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
 // ---- tool tips --------------------------------------------------------------
 
 bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Paint) {
+        canvas_->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this, [this] { if (!ended_) BuildPanels(); }, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() == QEvent::Shortcut) {
         // A panel button's access key clicks at once rather than after the
         // pressed-look animation, so keys typed right behind it reach the

@@ -79,6 +79,7 @@ protected:
 
 private:
     bool StartUp();
+    void BuildPanels();
     void BuildMenus();
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);

@@ -27,8 +27,9 @@ struct PanelContext {
     std::function<bool()> drawNow = {};
 };
 
-// A view of the main window. Made once at start-up with its controls as
-// hidden children of the canvas widget (objectName = the control's name,
+// A view of the main window. Made once, right after the main display is
+// first painted (or when first asked for), with its controls as hidden
+// children of the canvas widget (objectName = the control's name,
 // arrays as name_index, e.g. "nlabel_3", "plot_done_0").
 class Panel {
 public:

@@ -137,7 +137,9 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
     EXPECT_FALSE(f.About().isVisible());
     EXPECT_TRUE(dialogs.messages.empty());  // no weight.ini is no error
 
-    // Every panel control exists and is hidden; only the toolbar shows.
+    // Every panel control exists once the main display has been painted,
+    // and is hidden; only the toolbar shows.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Canvas().findChild<QWidget*>("nscroll") != nullptr; }));
     std::vector<std::string> shown;
     for (QWidget* child : f.Canvas().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->isVisible()) shown.push_back(child->objectName().toStdString());
@@ -153,6 +155,19 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
     EXPECT_EQ(Find("cmdTool_0")->geometry(), QRect(8, 8, 25, 25));
     EXPECT_EQ(Find("cmdTool_6")->geometry(), QRect(152, 8, 25, 25));
     EXPECT_EQ(Find("cmdTool_7")->geometry(), QRect(200, 8, 25, 25));
+}
+
+// A command that comes before the window has first painted (a file named
+// on the command line, a test) finds its panel ready all the same.
+TEST_F(AppTest, APanelAskedForBeforeTheFirstPaintIsThere) {
+    w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs,
+                                                   printer, help, [this](int s) { quits.push_back(s); }});
+    w->RunCommand(CmdEdit);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_EQ(w->State().CurrentView, CmdEdit);
+    EXPECT_TRUE(Find("wtext")->isVisible());
+    EXPECT_FALSE(Find("Toolbar")->isVisible());
 }
 
 TEST_F(AppTest, MissingOrShortTableEndsTheProgramWithAMessage) {
