@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace pondrel {
@@ -63,10 +64,10 @@ bool TextStamps::Stamp(QImage& image, const Key& key, const Placement& at, const
     auto* bits = reinterpret_cast<QRgb*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRect changed = e.changed.translated(at.x, at.y);
-    const std::uint8_t* from = e.pixels.data();
+    const std::size_t rowBytes = static_cast<std::size_t>(changed.width()) * sizeof(QRgb);
+    const QRgb* from = e.pixels.data();
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
-        QRgb* row = bits + y * stride + changed.left();
-        for (int x = 0; x < changed.width(); ++x) row[x] = e.palette[from[x]];
+        std::memcpy(bits + y * stride + changed.left(), from, rowBytes);
         from += changed.width();
     }
     return true;
@@ -105,36 +106,17 @@ void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw&
         return;
     }
     const QRect changed(QPoint(left, top), QPoint(right, bottom));
-    std::vector<QRgb> palette;
-    std::vector<std::uint8_t> pixels;
+    std::vector<QRgb> pixels;
     pixels.reserve(static_cast<std::size_t>(changed.width()) * static_cast<std::size_t>(changed.height()));
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
-        const QRgb* row = bits + y * stride;
-        for (int x = changed.left(); x <= changed.right(); ++x) {
-            // Mostly a run of one colour: the last one is tried first.
-            if (!pixels.empty() && palette[pixels.back()] == row[x]) {
-                pixels.push_back(pixels.back());
-                continue;
-            }
-            const auto index = std::find(palette.begin(), palette.end(), row[x]);
-            if (index == palette.end()) {
-                if (palette.size() == 256) {
-                    e.useless = true;
-                    return;
-                }
-                palette.push_back(row[x]);
-                pixels.push_back(static_cast<std::uint8_t>(palette.size() - 1));
-            } else {
-                pixels.push_back(static_cast<std::uint8_t>(index - palette.begin()));
-            }
-        }
+        const QRgb* row = bits + y * stride + changed.left();
+        pixels.insert(pixels.end(), row, row + changed.width());
     }
     e.changed = changed.translated(area.topLeft());
     e.check = e.changed.adjusted(-kRim, -kRim, kRim, kRim);
-    e.palette = std::move(palette);
     e.pixels = std::move(pixels);
     e.kept = true;
-    bytes_ += e.pixels.size() + e.palette.size() * sizeof(QRgb);
+    bytes_ += e.pixels.size() * sizeof(QRgb);
 }
 
 void TextStamps::Clear() {
