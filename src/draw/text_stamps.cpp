@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace pondrel {
@@ -87,20 +88,26 @@ void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw&
     }
     const auto* bits = reinterpret_cast<const QRgb*>(scratch.constBits());
     const qsizetype stride = scratch.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    int left = scratch.width(), right = -1, top = scratch.height(), bottom = -1;
-    for (int y = 0; y < scratch.height(); ++y) {
+    // Most of the room is background: a row of it is passed over by one
+    // comparison with a plain row, a row of text is searched from both ends.
+    const int width = scratch.width(), height = scratch.height();
+    const std::vector<QRgb> plainRow(static_cast<std::size_t>(width), key.back);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const QRgb* row = bits + y * stride;
-        for (int x = 0; x < scratch.width(); ++x) {
-            if (row[x] == key.back) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
+        if (std::memcmp(row, plainRow.data(), rowBytes) == 0) continue;
+        int first = 0, last = width - 1;
+        while (row[first] == key.back) ++first;
+        while (row[last] == key.back) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     // Nothing changed, or the outlines reached the edge of the room (more
     // of the text may lie beyond it): drawn the usual way for good.
-    if (right < 0 || left == 0 || top == 0 || right == scratch.width() - 1 || bottom == scratch.height() - 1) {
+    if (right < 0 || left == 0 || top == 0 || right == width - 1 || bottom == height - 1) {
         e.useless = true;
         return;
     }
@@ -108,6 +115,22 @@ void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw&
     std::vector<QRgb> palette;
     std::vector<std::uint8_t> pixels;
     pixels.reserve(static_cast<std::size_t>(changed.width()) * static_cast<std::size_t>(changed.height()));
+    // The palette's indexes by colour, open addressing in twice the room a
+    // full palette needs: the smoothed rims of glyphs hold many colours, and
+    // a search of the palette for each would cost more than the drawing.
+    constexpr std::size_t kSlots = 512;
+    std::vector<std::int16_t> slot(kSlots, -1);
+    const auto indexOf = [&](QRgb colour) -> int {
+        std::size_t i = (colour * 2654435761u) % kSlots;
+        while (slot[i] >= 0) {
+            if (palette[static_cast<std::size_t>(slot[i])] == colour) return slot[i];
+            i = (i + 1) % kSlots;
+        }
+        if (palette.size() == 256) return -1;
+        slot[i] = static_cast<std::int16_t>(palette.size());
+        palette.push_back(colour);
+        return slot[i];
+    };
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
         const QRgb* row = bits + y * stride;
         for (int x = changed.left(); x <= changed.right(); ++x) {
@@ -116,17 +139,12 @@ void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw&
                 pixels.push_back(pixels.back());
                 continue;
             }
-            const auto index = std::find(palette.begin(), palette.end(), row[x]);
-            if (index == palette.end()) {
-                if (palette.size() == 256) {
-                    e.useless = true;
-                    return;
-                }
-                palette.push_back(row[x]);
-                pixels.push_back(static_cast<std::uint8_t>(palette.size() - 1));
-            } else {
-                pixels.push_back(static_cast<std::uint8_t>(index - palette.begin()));
+            const int index = indexOf(row[x]);
+            if (index < 0) {
+                e.useless = true;
+                return;
             }
+            pixels.push_back(static_cast<std::uint8_t>(index));
         }
     }
     e.changed = changed.translated(area.topLeft());
