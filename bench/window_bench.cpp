@@ -6,6 +6,7 @@
 //   bench_window                 every figure below
 //   bench_window --startup       the start-up figures only
 //   bench_window --panels        the panel figures only (no start-up, no memory)
+//   bench_window --editor        the editor figures only
 //   bench_window --child K DIR   one start-up (K = app or bare), then a normal exit
 //   bench_window --memory W H    peak memory of every panel, help, About, one print
 //
@@ -240,6 +241,29 @@ void StartUpFigures(const QString& self, const QString& dir) {
     Report("start-up ratio, whole process (15 runs)", Median(appEnd) / Median(bareEnd), "x");
 }
 
+// The editor's moves, its full redraw and its printout.
+void EditorFigures(Rig& rig, const QString& dir) {
+    rig.Open(CmdEdit);
+    if (auto* wtext = rig.Find<QLineEdit>("wtext")) {
+        int step = 0;
+        Report("editor move within the shown rows", TimeMs(200, [&] {
+                   rig.Key(wtext, (step++ % 2) ? Qt::Key_Up : Qt::Key_Down);
+               }), "ms");
+        for (int i = 0; i < 20; ++i) rig.Key(wtext, Qt::Key_Down);  // on the last shown row
+        Report("editor move that scrolls the list", TimeMs(200, [&] { rig.Key(wtext, Qt::Key_Down); }), "ms");
+        step = 0;
+        Report("editor PageUp / PageDown", TimeMs(100, [&] {
+                   rig.Key(wtext, (step++ % 2) ? Qt::Key_PageUp : Qt::Key_PageDown);
+               }), "ms");
+        Report("editor full list redraw", TimeMs(30, [&] { rig.FullPaint(); }), "ms");
+        const QString pdf = QDir(dir).filePath("listing.pdf");
+        rig.printer.SetPdfOutput(pdf.toStdString());
+        if (auto* print = rig.Find<QPushButton>("edit_done_0"))
+            Report("20-page listing printed to PDF", TimeMs(5, [&] { print->click(); }), "ms");
+    }
+    rig.Close("edit_done_1");
+}
+
 void PanelFigures(const QString& dir) {
     Rig rig(dir, 1920, 1080);
     for (const PanelSpec& p : kPanels) {
@@ -274,25 +298,7 @@ void PanelFigures(const QString& dir) {
         rig.Close("plot_done_1");
     }
 
-    rig.Open(CmdEdit);
-    if (auto* wtext = rig.Find<QLineEdit>("wtext")) {
-        int step = 0;
-        Report("editor move within the shown rows", TimeMs(200, [&] {
-                   rig.Key(wtext, (step++ % 2) ? Qt::Key_Up : Qt::Key_Down);
-               }), "ms");
-        for (int i = 0; i < 20; ++i) rig.Key(wtext, Qt::Key_Down);  // on the last shown row
-        Report("editor move that scrolls the list", TimeMs(200, [&] { rig.Key(wtext, Qt::Key_Down); }), "ms");
-        step = 0;
-        Report("editor PageUp / PageDown", TimeMs(100, [&] {
-                   rig.Key(wtext, (step++ % 2) ? Qt::Key_PageUp : Qt::Key_PageDown);
-               }), "ms");
-        Report("editor full list redraw", TimeMs(30, [&] { rig.FullPaint(); }), "ms");
-        const QString pdf = QDir(dir).filePath("listing.pdf");
-        rig.printer.SetPdfOutput(pdf.toStdString());
-        if (auto* print = rig.Find<QPushButton>("edit_done_0"))
-            Report("20-page listing printed to PDF", TimeMs(5, [&] { print->click(); }), "ms");
-    }
-    rig.Close("edit_done_1");
+    EditorFigures(rig, dir);
 
     rig.Open(CmdAnalysis);
     const double analysis = TimeMs(30, [&] { rig.FullPaint(); });
@@ -349,6 +355,11 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(PONDREL_DATA "/table.dat"), dir.filePath("table.dat"));
     QApplication app(argc, argv);
+    if (argc >= 2 && QString(argv[1]) == "--editor") {
+        Rig rig(dir.path(), 1920, 1080);
+        EditorFigures(rig, dir.path());
+        return 0;
+    }
     const bool panelsOnly = argc >= 2 && QString(argv[1]) == "--panels";
     if (!panelsOnly) StartUpFigures(QCoreApplication::applicationFilePath(), dir.path());
     if (argc >= 2 && QString(argv[1]) == "--startup") return 0;

@@ -83,7 +83,7 @@ bool CanvasTexts::Remove(Gone gone, bool withinClip) {
     return any;
 }
 
-void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool heading) {
+void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool heading, int font) {
     if (Blank(text)) return;
     Entry* last = entries_.empty() ? nullptr : &entries_.back();
     const bool inBlock = blockDepth_ > 0 && last != nullptr && last->serial == blockSerial_;
@@ -92,6 +92,7 @@ void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool head
         Piece& p = last->pieces.back();
         if (std::abs(p.rect.x + p.rect.w - rect.x) < kSamePlace && std::abs(p.rect.y - rect.y) < kSamePlace) {
             p.text += text;
+            if (p.font != font) p.font = -1;
             p.rect.w = rect.x + rect.w - p.rect.x;
             p.rect.h = std::max(p.rect.h, rect.h);
             last->serial = nextSerial_++;
@@ -106,10 +107,10 @@ void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool head
     }, false);
     last = entries_.empty() ? nullptr : &entries_.back();
     if (blockDepth_ > 0 && last != nullptr && last->serial == blockSerial_) {
-        last->pieces.push_back({text, rect});
+        last->pieces.push_back({text, rect, font});
         last->serial = nextSerial_++;
     } else {
-        entries_.push_back({nextSerial_++, {{text, rect}}, heading});
+        entries_.push_back({nextSerial_++, {{text, rect, font}}, heading});
     }
     if (blockDepth_ > 0) blockSerial_ = entries_.back().serial;
     Changed();
@@ -123,6 +124,35 @@ void CanvasTexts::Cover(double x1, double y1, double x2, double y2) {
 
 void CanvasTexts::Clear() {
     if (Remove([](const Piece&) { return true; }, true)) Changed();
+}
+
+void CanvasTexts::Shift(const CanvasRect& area, double dy) {
+    bool any = false;
+    for (Entry& e : entries_) {
+        bool moved = false;
+        std::vector<bool> gone(e.pieces.size(), false);
+        for (std::size_t i = 0; i < e.pieces.size(); ++i) {
+            Piece& p = e.pieces[i];
+            if (!area.Contains(p.rect.CentreX(), p.rect.CentreY())) continue;
+            moved = true;
+            p.rect.y += dy;
+            // Moved out of the area: no longer on the picture.
+            gone[i] = !area.Contains(p.rect.CentreX(), p.rect.CentreY());
+        }
+        if (!moved) continue;
+        any = true;
+        std::vector<Piece> kept;
+        for (std::size_t i = 0; i < e.pieces.size(); ++i)
+            if (!gone[i]) kept.push_back(std::move(e.pieces[i]));
+        e.pieces = std::move(kept);
+        // A moved text is a new one for a listener: it stands elsewhere.
+        const bool open = e.serial == blockSerial_;
+        e.serial = nextSerial_++;
+        if (open) blockSerial_ = e.pieces.empty() ? 0 : e.serial;
+    }
+    if (!any) return;
+    std::erase_if(entries_, [](const Entry& e) { return e.pieces.empty(); });
+    Changed();
 }
 
 void CanvasTexts::BeginBlock() {

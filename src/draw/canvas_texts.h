@@ -26,6 +26,7 @@ public:
     struct Piece {
         std::string text;  // as drawn
         CanvasRect rect;
+        int font = 0;  // the drawing surface's own note of the font (-1: more than one)
     };
     struct Entry {
         std::uint64_t serial = 0;  // new whenever the entry's text changes
@@ -39,10 +40,13 @@ public:
 
     // A text drawn at `rect`. A text that starts where the last one ended, on
     // its line, continues it; one drawn over an earlier text replaces it.
-    void Add(const std::string& text, const CanvasRect& rect, bool heading);
+    void Add(const std::string& text, const CanvasRect& rect, bool heading, int font = 0);
     // A filled area: texts whose middle it covers are gone from the picture.
     void Cover(double x1, double y1, double x2, double y2);
     void Clear();
+    // The texts whose middle lies in `area` move down by dy (up when
+    // negative); those that leave it are gone. A list's rows moved on the picture.
+    void Shift(const CanvasRect& area, double dy);
     // While a clip is set, only drawing inside it reaches the picture: fills
     // and clearing take away only the texts whose middle lies in it. An
     // empty clip ends it.

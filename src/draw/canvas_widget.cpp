@@ -16,6 +16,7 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sys/mman.h>
 
 namespace pondrel {
@@ -152,7 +153,10 @@ void CanvasWidget::EndStrips() {
 
 void CanvasWidget::Dirty(const QRectF& deviceRect) {
     if (strips_) return;  // the strips as a whole are marked when they end
-    const QRect r = Touched(deviceRect);
+    MarkDirty(Touched(deviceRect));
+}
+
+void CanvasWidget::MarkDirty(const QRect& r) {
     if (dirty_.isEmpty())
         QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
     dirty_ += r;
@@ -486,7 +490,7 @@ const QFont& CanvasWidget::FontNow() const {
         if (!entry) {
             QFont font = MakeFont(fontScale_, bold_);
             QFontMetricsF metrics(font, this);
-            entry.reset(new SizedFont{std::move(font), metrics, {}});
+            entry.reset(new SizedFont{std::move(font), metrics, {}, {}, ++lastFontId_});
         }
         fontNow_ = entry.get();
     }
@@ -496,6 +500,11 @@ const QFont& CanvasWidget::FontNow() const {
 const QFontMetricsF& CanvasWidget::MetricsNow() const {
     FontNow();
     return fontNow_->metrics;
+}
+
+int CanvasWidget::FontTag() const {
+    FontNow();
+    return fontNow_->id;
 }
 
 // A redraw measures the same few texts again and again (axis labels, dates).
@@ -527,7 +536,7 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
             Dirty(bounds);
         }
         texts_.Add(text, {curX_, curY_, advance * kUnitsX / std::max(1, width()),
-                          fm.height() * kUnitsY / std::max(1, height())}, bold_);
+                          fm.height() * kUnitsY / std::max(1, height())}, bold_, FontTag());
     }
     curX_ += advance * kUnitsX / std::max(1, width());
 }
@@ -614,6 +623,140 @@ void CanvasWidget::Cls() {
     cleanColour_ = back_;
     texts_.Clear();
     Dirty(QRectF(rect()));
+}
+
+namespace {
+
+// The pixel row of the baseline of a text drawn at device height y >= 0: Qt
+// takes the position in 64ths of a pixel, cut off, and rounds that.
+int BaselineRow(double y) { return (static_cast<int>(y * 64.0) + 32) >> 6; }
+
+// Horizontal pieces of one row's texts, overlapping ones joined.
+void JoinOverlapping(std::vector<QRect>& rects) {
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    std::vector<QRect> joined;
+    for (const QRect& r : rects) {
+        if (!joined.empty() && r.left() <= joined.back().right() + 1)
+            joined.back() |= r;
+        else
+            joined.push_back(r);
+    }
+    rects = std::move(joined);
+}
+
+}  // namespace
+
+QRect CanvasWidget::InkOf(const std::string& text, double x, double y) const {
+    FontNow();
+    SizedFont& f = *fontNow_;
+    auto found = f.inks.find(text);
+    if (found == f.inks.end()) {
+        if (f.inks.size() > 1024) f.inks.clear();
+        found = f.inks.emplace(text, f.metrics.tightBoundingRect(QString::fromStdString(text))).first;
+    }
+    const QRectF& tight = found->second;
+    // A pixel more each way than the outlines' bounds, two across, where
+    // the glyphs' placement to a fraction of a pixel and smoothing may reach.
+    const double left = Sx(x) + tight.left(), right = Sx(x) + tight.right();
+    const int baseline = BaselineRow(Sy(y) + f.metrics.ascent());
+    return QRect(QPoint(static_cast<int>(std::floor(left)) - 2, baseline + static_cast<int>(std::floor(tight.top())) - 1),
+                 QPoint(static_cast<int>(std::ceil(right)) + 1, baseline + static_cast<int>(std::ceil(tight.bottom()))));
+}
+
+bool CanvasWidget::MoveRows(double x1, double top, double x2, double rowHeight, int count, int by) {
+    if (tap_) tap_->MoveRows(x1, top, x2, rowHeight, count, by);
+    if (by == 0) return true;
+    if (strips_ || image_.isNull() || clean_ || count < 2 || std::abs(by) >= count || !(rowHeight > 0) ||
+        top < 0 || image_.devicePixelRatio() != 1.0 || image_.format() != QImage::Format_RGB32)
+        return false;
+    // Above this size Qt fills glyphs as outlines, smoothed at the fraction
+    // of a pixel they stand on (the same limit as Qt's).
+    const int maxCached = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+    if (FontNow().pixelSize() > (maxCached > 0 ? maxCached : 64)) return false;
+    EndPainting();
+
+    // Each row's pixel rows start at its edge (rounded as a fill rounds it);
+    // its texts stand on its baseline.
+    std::vector<int> edge(static_cast<std::size_t>(count) + 1), baseline(static_cast<std::size_t>(count));
+    const double ascent = MetricsNow().ascent();
+    for (int k = 0; k <= count; ++k) edge[k] = qRound(Sy(top + k * rowHeight));
+    for (int k = 0; k < count; ++k) baseline[k] = BaselineRow(Sy(top + k * rowHeight) + ascent);
+    const int left = static_cast<int>(std::floor(Sx(x1))), right = static_cast<int>(std::ceil(Sx(x2)));
+    const QRect area(QPoint(left, edge[0]), QPoint(right - 1, edge[count] - 1));
+    const CanvasRect rows{x1, top, x2 - x1, count * rowHeight};
+
+    // Every text that may have pixels there must be a row's text, with its
+    // pixels between the rows' sides, below the first pixel row of its row
+    // and above the next row's first, both where it is and where it goes:
+    // then each row's first pixel row is background, and the rest of the
+    // area is background except where the texts are.
+    struct Ink {
+        int row;
+        QRect rect;
+    };
+    std::vector<Ink> inks;
+    const int font = FontTag();
+    auto fits = [&](const QRect& r, int row) { return r.top() > edge[row] && r.bottom() < edge[row + 1]; };
+    for (const CanvasTexts::Entry& entry : texts_.Entries()) {
+        for (const CanvasTexts::Piece& piece : entry.pieces) {
+            const bool inside = rows.Contains(piece.rect.CentreX(), piece.rect.CentreY());
+            if (piece.font != font) {
+                // Another font: its pixels lie within a text height of its box.
+                const QRectF box = ToDevice(QRectF(piece.rect.x, piece.rect.y, piece.rect.w, piece.rect.h));
+                if (inside || box.adjusted(-box.height(), -box.height(), box.height(), box.height()).intersects(area))
+                    return false;
+                continue;
+            }
+            const QRect ink = InkOf(piece.text, piece.rect.x, piece.rect.y);
+            if (!inside && !ink.intersects(area)) continue;
+            const int row = static_cast<int>(std::lround((piece.rect.y - top) / rowHeight));
+            if (row < 0 || row >= count || piece.rect.y != top + row * rowHeight) return false;
+            if (ink.left() < left || ink.right() >= right || !fits(ink, row)) return false;
+            const int to = row - by;
+            if (to >= 0 && to < count && !fits(ink.translated(0, baseline[to] - baseline[row]), to)) return false;
+            inks.push_back({row, ink});
+        }
+    }
+
+    // Row by row, in the order that reads every row before it is written:
+    // what the row shows now and what it will show, as a copy from the row
+    // it comes from, or as background where a row comes into view.
+    struct Copy {
+        QRect to;
+        int fromRow;  // pixel row offset of the source
+        bool blank;
+    };
+    std::vector<Copy> copies;
+    for (int n = 0; n < count; ++n) {
+        const int row = by > 0 ? n : count - 1 - n;
+        const int from = row + by;
+        const bool kept = from >= 0 && from < count;
+        std::vector<QRect> rects;
+        for (const Ink& ink : inks) {
+            if (ink.row == row) rects.push_back(ink.rect);
+            if (kept && ink.row == from) rects.push_back(ink.rect.translated(0, baseline[row] - baseline[from]));
+        }
+        JoinOverlapping(rects);
+        for (const QRect& r : rects) {
+            const int shift = kept ? baseline[from] - baseline[row] : 0;
+            if (kept && (r.top() + shift < edge[from] || r.bottom() + shift >= edge[from + 1])) return false;
+            copies.push_back({r, shift, !kept});
+        }
+    }
+
+    auto* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int blankRow = edge[1];  // the first pixel row of a row: background
+    for (const Copy& c : copies) {
+        const std::size_t bytes = static_cast<std::size_t>(c.to.width()) * 4;
+        for (int y = c.to.top(); y <= c.to.bottom(); ++y) {
+            const int source = c.blank ? blankRow : y + c.fromRow;
+            std::memmove(bits + y * stride + c.to.left() * 4, bits + source * stride + c.to.left() * 4, bytes);
+        }
+        MarkDirty(c.to);
+    }
+    texts_.Shift(rows, -by * rowHeight);
+    return true;
 }
 
 void CanvasWidget::SetDrawWidth(int pixels) {

@@ -54,6 +54,13 @@ public:
     void SetDrawWidth(int pixels) override;
     void SetDrawStyle(int style) override;
     void SetHourglass(bool busy) override;
+    // Moves the rows' pixels within the picture (and the texts with them)
+    // when every text there fits its row with a blank pixel row above and
+    // below, wherever it stands; it then costs a copy of the texts' pixels
+    // instead of drawing them again. Only at a pixel ratio of 1 and for text
+    // drawn from Qt's glyph cache, where a text's pixels depend only on its
+    // whole-pixel baseline.
+    bool MoveRows(double x1, double top, double x2, double rowHeight, int count, int by) override;
     void BeginTextBlock() override {
         if (tap_) tap_->BeginTextBlock();
         texts_.BeginBlock();
@@ -127,6 +134,10 @@ private:
     const QFont& FontNow() const;
     const QFontMetricsF& MetricsNow() const;
     double Advance(const QString& text) const;  // device pixels, current font
+    int FontTag() const;  // the current font among the canvas's fonts
+    // The device pixels a text of the current font may colour when drawn
+    // by Print at the canvas point (x, y), the baseline's rounding included.
+    QRect InkOf(const std::string& text, double x, double y) const;
     QFont MakeFont(double scale, bool bold) const;
     QPainter& Painter();
     void EndPainting();
@@ -137,6 +148,7 @@ private:
     QPen MakePen(Rgb colour) const;
     QRectF DeviceBox(double x1, double y1, double x2, double y2) const;
     void Dirty(const QRectF& deviceRect);
+    void MarkDirty(const QRect& deviceRect);  // exactly these pixels
     void FlushDirty(bool now);
     void Shown(const QRegion& painted);
     void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
@@ -160,14 +172,18 @@ private:
     int segmentStyle_ = 0;
     // The fonts in use at this size, each with the advances measured in it:
     // a results box switches between bold, regular and a smaller readout
-    // font many times a paint.
+    // font many times a paint, the editor between its list's and its
+    // calendar's font on every move.
     struct SizedFont {
         QFont font;
         QFontMetricsF metrics;
         std::unordered_map<QString, double> advances;
+        std::unordered_map<std::string, QRectF> inks;  // tight bounds from the pen position
+        int id = 0;  // never the same for two fonts (drawn texts note it)
     };
     mutable std::map<std::pair<double, bool>, std::unique_ptr<SizedFont>> fonts_;  // by scale and boldness
     mutable SizedFont* fontNow_ = nullptr;
+    mutable int lastFontId_ = 0;
     TextStamps stamps_;  // of the fonts at this size
     // The fonts and stamps of the size before: the canvas goes back and forth
     // between two sizes (a panel hides the menu bar), and every opening would

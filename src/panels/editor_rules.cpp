@@ -205,19 +205,27 @@ void DrawEditorFrame(Canvas& canvas) {
 void DrawWeightCell(Canvas& canvas, int row, double weight) {
     const double top = (row + 2) * kRowHeight;
     canvas.FillBox(kWeightRight - CellWidth(canvas) - 1.0, top, kWeightRight, top + kRowHeight, QB(0));
+    // The weight's last glyph, smoothed, may colour the pixel right of the
+    // cell when its edge falls inside one: that pixel is the list box's
+    // again, or a cell drawn anew would leave or darken it.
+    canvas.FillBox(kWeightRight, top, kWeightRight + 1.0, top + kRowHeight, QB(1));
     TextRight(canvas, WeightCellText(weight), 37, row + 3, QB(15));
 }
 
-void DrawListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table,
-                  const EditorWindow& w) {
-    canvas.FillBox(136, 42, 232, 308, QB(1));
-    canvas.FillBox(300, 42, 328, 308, QB(1));
+namespace {
+
+// Rows first..last of the window (from 1), each with its date, weight cell
+// and goal.
+void DrawRows(Canvas& canvas, const WeightLog& log, const StdTableData& table, const EditorWindow& w,
+              int first, int last) {
     Date date = DateOfPlanDay(log, w.f);
-    for (int row = 1; row <= w.l - w.f + 1; ++row) {
+    for (int row = 1; row <= last; ++row) {
         const int day = w.f + row - 1;
-        TextRight(canvas, ListDateText(table, date), 30, row + 3, QB(15));
-        DrawWeightCell(canvas, row, WeightOf(log, day));
-        TextRight(canvas, FormatPicture(log.GoalLineValue(day), "##0"), 42, row + 3, QB(15));
+        if (row >= first) {
+            TextRight(canvas, ListDateText(table, date), 30, row + 3, QB(15));
+            DrawWeightCell(canvas, row, WeightOf(log, day));
+            TextRight(canvas, FormatPicture(log.GoalLineValue(day), "##0"), 42, row + 3, QB(15));
+        }
         // The next row's date: roll the day over at the month's end.
         if (++date.day > table.DaysInMonth(date.month, date.year)) {
             date.day = 1;
@@ -227,6 +235,35 @@ void DrawListRows(Canvas& canvas, const WeightLog& log, const StdTableData& tabl
             }
         }
     }
+}
+
+// The list moved by `by` rows from what is shown: the canvas moves the rows
+// that stay, and only those that came into view are drawn. False when the
+// rows must all be drawn.
+bool MoveListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table, const EditorWindow& w,
+                  int by) {
+    const int rows = w.l - w.f + 1;
+    // A page move keeps one row: not worth it.
+    if (rows != kEditorRows || std::abs(by) * 2 > rows) return false;
+    // The rows' background, the list box's fill between its border and the
+    // columns and the weight cells, is the same in every row.
+    if (!canvas.MoveRows(128, kListTop, 336, kRowHeight, rows, by)) return false;
+    if (by > 0)
+        DrawRows(canvas, log, table, w, rows - by + 1, rows);
+    else
+        DrawRows(canvas, log, table, w, 1, -by);
+    return true;
+}
+
+}  // namespace
+
+void DrawListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table,
+                  const EditorWindow& w) {
+    // A unit past the texts' right edges, in the list box's own colour: a
+    // last glyph's smoothed edge may colour the pixel there.
+    canvas.FillBox(136, 42, 233, 308, QB(1));
+    canvas.FillBox(300, 42, 329, 308, QB(1));
+    DrawRows(canvas, log, table, w, 1, w.l - w.f + 1);
 }
 
 namespace {
@@ -262,7 +299,15 @@ void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h,
                            CalendarShown& shown) {
     const CalendarMonth cal = MakeCalendarMonth(table, shown.month, shown.year);
     canvas.SetFontScale(0.8);
-    if (shown.day >= 1 && shown.day <= cal.days) DrawDay(canvas, cal, shown.day, false);
+    if (shown.day >= 1 && shown.day <= cal.days) {
+        // The highlighted number was drawn twice, the second time in the
+        // highlight's colour, and its smoothed edges may reach a pixel past
+        // the highlight: the day goes back to the calendar's background a
+        // unit beyond it each way (half the gap to the next day) first.
+        const CellRect r = HighlightRect(CalendarCellOf(cal, shown.day));
+        canvas.FillBox(r.x1 - 1.0, r.y1, r.x2 + 1.0, r.y2, QB(0));
+        DrawDay(canvas, cal, shown.day, false);
+    }
     if (h >= 1 && h <= cal.days) DrawDay(canvas, cal, h, true);
     canvas.SetFontScale(1.0);
     shown.day = h;
@@ -271,7 +316,13 @@ void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h,
 void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table,
                      const EditorWindow& w, EditorDrawState& drawn) {
     if (w.f != drawn.drawnFirst) {
-        DrawListRows(canvas, log, table, w);
+        const int by = w.f - drawn.drawnFirst;
+        // Moved rows carry the previous day's cell as it was drawn, before
+        // what was typed for it was stored: it is drawn again below.
+        if (drawn.drawnFirst != 0 && MoveListRows(canvas, log, table, w, by))
+            drawn.previousRow -= by;
+        else
+            DrawListRows(canvas, log, table, w);
         drawn.drawnFirst = w.f;
     }
     if (w.r != drawn.previousRow) {

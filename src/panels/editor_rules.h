@@ -133,7 +133,8 @@ struct EditorDrawState {
     CalendarShown calendar;
 };
 
-// Draws what a move changed: the rows when the first row changed, the
+// Draws what a move changed: the rows when the first row changed (moved on
+// the canvas where it can, and then only the rows that came into view), the
 // previous cell when the selected row changed, and the calendar (whole on a
 // new month or year, else only the highlight).
 void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table,

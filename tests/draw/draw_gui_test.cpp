@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "canvas_routines.h"
 #include "canvas_scroll_bar.h"
@@ -79,6 +82,56 @@ TEST(CanvasWidget, DrawsWhereTheLogicalCoordinatesSayAndTapsRecord) {
     EXPECT_DOUBLE_EQ(tap.FindText("NEW")->y1, 56);
 }
 
+namespace {
+
+// Rows of a list from canvas row 5: a text at the left of each, a day's
+// texts numbered from `first`, on a background the same in every row.
+void DrawListRowsFrom(CanvasWidget& canvas, int first, int from, int to) {
+    for (int row = from; row <= to; ++row) {
+        TextAt(canvas, "Row " + std::to_string(first + row) + ((first + row + 30) % 3 ? ", kept" : ", gone?"), 12, 5 + row, QB(15));
+        TextRight(canvas, std::to_string(150 + first + row) + ".5", 40, 5 + row, QB(14));
+    }
+}
+
+void ListBackground(CanvasWidget& canvas) {
+    canvas.Cls();
+    canvas.FillBox(80, 0, 400, 350, QB(1));
+    canvas.FillBox(260, 56, 320, 56 + 10 * 14.0, QB(0));  // a column of cells
+}
+
+}  // namespace
+
+// Moving the rows gives the picture that drawing them where they go gives,
+// and the texts go with them.
+TEST(CanvasWidget, MovedRowsAreTheRowsDrawnWhereTheyGo) {
+    for (QSize size : {QSize(1280, 700), QSize(997, 613), QSize(1920, 1080)}) {
+        for (int by : {1, 3, -2}) {
+            CanvasWidget canvas;
+            canvas.resize(size);
+            canvas.show();
+            ListBackground(canvas);
+            DrawListRowsFrom(canvas, 0, 0, 9);
+            ASSERT_TRUE(canvas.MoveRows(84, 56, 396, 14, 10, by)) << size.width() << " by " << by;
+            if (by > 0)
+                DrawListRowsFrom(canvas, by, 10 - by, 9);
+            else
+                DrawListRowsFrom(canvas, by, 0, -by - 1);
+            const QImage moved = canvas.Image().copy();
+            std::vector<std::string> heard;
+            for (const auto& e : canvas.DrawnTexts().Entries()) heard.push_back(e.Text() + "@" + std::to_string(e.Bounds().y));
+
+            ListBackground(canvas);
+            DrawListRowsFrom(canvas, by, 0, 9);
+            EXPECT_TRUE(moved == canvas.Image()) << size.width() << " by " << by;
+            std::vector<std::string> fresh;
+            for (const auto& e : canvas.DrawnTexts().Entries()) fresh.push_back(e.Text() + "@" + std::to_string(e.Bounds().y));
+            std::sort(heard.begin(), heard.end());
+            std::sort(fresh.begin(), fresh.end());
+            EXPECT_EQ(heard, fresh);
+        }
+    }
+}
+
 // Texts on plain fills and over other drawing, regular, bold and smaller,
 // at fractions of a pixel, some drawn over another text or a line.
 void DrawTextScene(CanvasWidget& canvas) {
@@ -119,6 +172,35 @@ TEST(CanvasWidget, StampedTextsArePixelForPixelTheDrawnOnes) {
             EXPECT_TRUE(canvas.Image() == drawn) << size.width() << "x" << size.height() << " pass " << pass;
         }
     }
+}
+
+// Rows it cannot move exactly stay as they are: a text between two rows, a
+// text in another font, rows too low for their text.
+TEST(CanvasWidget, RowsThatCannotMoveExactlyStay) {
+    CanvasWidget canvas;
+    canvas.resize(1280, 700);
+    canvas.show();
+    ListBackground(canvas);
+    DrawListRowsFrom(canvas, 0, 0, 9);
+    const QImage before = canvas.Image().copy();
+    TextAt(canvas, "between", 30, 5.5, QB(15));
+    const QImage between = canvas.Image().copy();
+    EXPECT_FALSE(canvas.MoveRows(84, 56, 396, 14, 10, 1));
+    EXPECT_TRUE(between == canvas.Image());
+
+    ListBackground(canvas);
+    DrawListRowsFrom(canvas, 0, 0, 9);
+    canvas.SetFontScale(0.8);
+    TextAt(canvas, "smaller", 30, 7, QB(15));
+    canvas.SetFontScale(1.0);
+    EXPECT_FALSE(canvas.MoveRows(84, 56, 396, 14, 10, 1));
+
+    ListBackground(canvas);
+    DrawListRowsFrom(canvas, 0, 0, 9);
+    EXPECT_TRUE(before == canvas.Image());
+    EXPECT_FALSE(canvas.MoveRows(84, 56, 396, 7, 20, 1));  // half-height rows: texts reach the next
+    EXPECT_TRUE(before == canvas.Image());
+    EXPECT_TRUE(canvas.MoveRows(84, 56, 396, 14, 10, 1));
 }
 
 // The canvas goes back and forth between two sizes (a panel hides the menu

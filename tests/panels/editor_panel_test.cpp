@@ -12,6 +12,7 @@
 #include "calendar.h"
 #include "canvas_widget.h"
 #include "editor_panel.h"
+#include "painted_region.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
@@ -74,6 +75,14 @@ protected:
         const QPointF device = canvas.ToDevice(QRectF(x, y, 0, 0)).topLeft();
         QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, device.toPoint());
         QCoreApplication::processEvents();
+    }
+
+    // The texts drawn on text row `row` left of the scroll bar (the list's).
+    std::vector<std::string> ListTexts(int row) const {
+        std::vector<std::string> out;
+        for (const auto& op : rec.Texts())
+            if (op.x1 < 340 && std::abs(op.y1 - 14.0 * (row - 1)) < 1e-9) out.push_back(op.text);
+        return out;
     }
 
     double RowTop() const { return canvas.ToLogical(QPointF(wtext->geometry().topLeft())).y(); }
@@ -238,28 +247,114 @@ TEST_F(EditorPanelTest, MovesDropTheirOnePaint) {
     EXPECT_NE(rec.FindText("EDIT WEIGHTS"), nullptr);
 }
 
-// After moves within the rows, moves that scroll the list, page moves and a
-// change of month in the calendar, the picture is what a full paint of the
-// editor on that day draws on a cleared canvas.
-TEST_F(EditorPanelTest, AfterMovesThePictureIsAFreshPaint) {
-    canvas.SetTap(nullptr);
-    Plan(400, 30);
-    for (int d = 1; d <= 400; d += 3) state.log.Weights[static_cast<std::size_t>(d)] = 190 + std::sin(d) * 5;
-    for (const QSize size : {QSize(1280, 700), QSize(1024, 768), QSize(1920, 1080)}) {
+// A scrolling move draws the row that came into view and the cell of the day
+// that was selected (what was typed for it): the other rows are moved on the
+// picture. Only what changed goes to the screen.
+TEST_F(EditorPanelTest, AScrollingMoveDrawsOnlyTheNewRow) {
+    for (const QSize size : {QSize(1280, 700), QSize(1920, 1080)}) {
         canvas.resize(size);
         QCoreApplication::processEvents();
+        Plan(400, 30);  // day 31 (24 February) on the bottom row
         Open();
-        for (int i = 0; i < 25; ++i) Key(Qt::Key_Down);
-        for (int i = 0; i < 4; ++i) Key(Qt::Key_PageDown);
-        for (int i = 0; i < 30; ++i) Key(Qt::Key_Up);
-        Key(Qt::Key_PageUp);
-        const QImage moved = canvas.Image().copy();
-        canvas.Cls();
-        state.PaintReady = 1;
-        panel.Paint();
-        EXPECT_TRUE(moved == canvas.Image()) << size.width() << " x " << size.height();
+        QTest::keyClicks(wtext, "150");
+        const QImage before = canvas.Image().copy();
+        QRegion painted;
+        {
+            testing::PaintedRegion watch(&canvas);
+            rec.Clear();
+            Key(Qt::Key_Down);
+            canvas.FlushNow();
+            painted = watch.region;
+        }
+        EXPECT_EQ(rec.FindText("Feb 24, 1996"), nullptr) << size.width();  // moved up a row
+        EXPECT_EQ(ListTexts(22), (std::vector<std::string>{"Feb 25, 1996", "", "198"})) << size.width();
+        EXPECT_EQ(ListTexts(21), std::vector<std::string>{"150"}) << size.width();
+        const QImage& after = canvas.Image();
+        long changed = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y)) {
+                    ++changed;
+                    ASSERT_TRUE(painted.contains(QPoint(x, y))) << x << ", " << y;
+                }
+        EXPECT_GT(changed, 0);
     }
 }
+
+// After any moves the picture is what a full paint of the editor on that day
+// draws on a cleared canvas: moved rows, drawn rows, typed weights and the
+// calendar alike.
+struct Move {
+    enum Kind { Keys, Type, Bar } kind = Keys;
+    Qt::Key key = Qt::Key_Down;
+    int times = 1;      // Keys: presses; Bar: rows to move the bar by
+    const char* text = "";  // Type
+};
+Move Press(Qt::Key key, int times = 1) { return {Move::Keys, key, times, ""}; }
+Move Type(const char* text) { return {Move::Type, Qt::Key_unknown, 1, text}; }
+Move Bar(int rows) { return {Move::Bar, Qt::Key_unknown, rows, ""}; }
+
+struct FreshPaintCase {
+    const char* name;
+    int width, height;
+    int todayOffset;  // in a plan of 400 days from 25 January 1996
+    std::vector<Move> moves;
+    friend void PrintTo(const FreshPaintCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditorPictureTest : public EditorPanelTest, public ::testing::WithParamInterface<FreshPaintCase> {};
+
+TEST_P(EditorPictureTest, AfterMovesThePictureIsAFreshPaint) {
+    const FreshPaintCase& c = GetParam();
+    canvas.SetTap(nullptr);
+    Plan(400, c.todayOffset);
+    for (int d = 1; d <= 400; d += 3) state.log.Weights[static_cast<std::size_t>(d)] = 190 + std::sin(d) * 5;
+    canvas.resize(c.width, c.height);
+    QCoreApplication::processEvents();
+    Open();
+    for (const Move& m : c.moves) {
+        if (m.kind == Move::Keys) {
+            for (int i = 0; i < m.times; ++i) Key(m.key);
+        } else if (m.kind == Move::Type) {
+            wtext->clear();
+            QTest::keyClicks(wtext, m.text);
+        } else {
+            wscroll->setValue(wscroll->value() + m.times);
+            QCoreApplication::processEvents();
+        }
+    }
+    const QImage moved = canvas.Image().copy();
+    canvas.Cls();
+    state.PaintReady = 1;
+    panel.Paint();
+    EXPECT_TRUE(moved == canvas.Image());
+}
+
+const std::vector<Move> kRowsPagesAndMonths = {Press(Qt::Key_Down, 25), Press(Qt::Key_PageDown, 4),
+                                               Press(Qt::Key_Up, 30), Press(Qt::Key_PageUp)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, EditorPictureTest,
+    ::testing::Values(
+        FreshPaintCase{"RowsPagesAndMonths1280x700", 1280, 700, 30, kRowsPagesAndMonths},
+        FreshPaintCase{"RowsPagesAndMonths1024x768", 1024, 768, 30, kRowsPagesAndMonths},
+        FreshPaintCase{"RowsPagesAndMonths1920x1080", 1920, 1080, 30, kRowsPagesAndMonths},
+        FreshPaintCase{"DownPastTheBottom1920x1080", 1920, 1080, 30, {Press(Qt::Key_Down, 30)}},
+        FreshPaintCase{"DownPastTheBottom997x613", 997, 613, 30, {Press(Qt::Key_Down, 30)}},
+        FreshPaintCase{"UpPastTheTop1333x777", 1333, 777, 60, {Press(Qt::Key_Up, 40)}},
+        FreshPaintCase{"UpPastTheTop641x351", 641, 351, 60, {Press(Qt::Key_Up, 40)}},
+        FreshPaintCase{"OverTheYearsEnd1003x611", 1003, 611, 330, {Press(Qt::Key_Down, 25), Press(Qt::Key_Up, 45)}},
+        FreshPaintCase{"PagesBothWays1920x1080", 1920, 1080, 100,
+                       {Press(Qt::Key_PageDown, 3), Press(Qt::Key_PageUp, 5), Press(Qt::Key_Down, 20),
+                        Press(Qt::Key_PageDown)}},
+        FreshPaintCase{"TypedWeightsScrollAway1280x700", 1280, 700, 30,
+                       {Type("150"), Press(Qt::Key_Down), Type("151.5"), Press(Qt::Key_Down, 3), Type(""),
+                        Press(Qt::Key_Up, 25), Type("149"), Press(Qt::Key_Up)}},
+        FreshPaintCase{"ScrollBarSteps1920x1080", 1920, 1080, 200,
+                       {Bar(5), Bar(3), Bar(-7), Bar(9), Bar(-10), Bar(-1), Bar(18)}},
+        FreshPaintCase{"TallAndNarrow700x1000", 700, 1000, 30, {Press(Qt::Key_Down, 25), Press(Qt::Key_Up, 45)}},
+        FreshPaintCase{"WideAndShort2000x500", 2000, 500, 30, {Press(Qt::Key_Down, 25), Press(Qt::Key_Up, 45)}}),
+    [](const ::testing::TestParamInfo<FreshPaintCase>& p) { return std::string(p.param.name); });
 
 TEST_F(EditorPanelTest, PrintCommitsAndPrintsTheListing) {
     Plan(95, 4);

@@ -221,7 +221,7 @@ int CountTexts(const RecordingCanvas& canvas) { return static_cast<int>(canvas.T
 
 bool DrewRows(const RecordingCanvas& canvas) {
     for (const auto& op : canvas.ops)
-        if (op.kind == CanvasOp::FillBox && op.x1 == 136 && op.y1 == 42 && op.x2 == 232) return true;
+        if (op.kind == CanvasOp::FillBox && op.x1 == 136 && op.y1 == 42 && op.x2 == 233) return true;
     return false;
 }
 
@@ -286,6 +286,62 @@ TEST(EditorDrawing, OnlyWhatAMoveChanged) {
     canvas.Clear();
     w = WindowForScroll(200, 111, 19);
     DrawListChanges(canvas, log, table, w, drawn);
+    EXPECT_TRUE(DrewRows(canvas));
+}
+
+// A canvas that can move its rows.
+struct MovingCanvas : RecordingCanvas {
+    std::vector<int> moves;
+    bool MoveRows(double x1, double top, double x2, double rowHeight, int count, int by) override {
+        EXPECT_LT(x1, 136);
+        EXPECT_GT(x2, 328);
+        EXPECT_EQ(top, kListTop);
+        EXPECT_EQ(rowHeight, kRowHeight);
+        EXPECT_EQ(count, kEditorRows);
+        moves.push_back(by);
+        return true;
+    }
+};
+
+TEST(EditorDrawing, ScrollingMovesTheRowsAndDrawsTheNewOnes) {
+    const StdTableData table = Table();
+    WeightLog log = Plan({1, 25, 1996}, 200, 0);
+    log.Weights[30] = 150;
+    MovingCanvas canvas;
+    EditorDrawState drawn;
+    EditorWindow w = WindowForScroll(200, 30, 19);  // days 12 to 30
+    drawn.previousRow = w.r;
+    DrawListChanges(canvas, log, table, w, drawn);
+    ASSERT_TRUE(canvas.moves.empty());  // nothing shown yet: drawn whole
+
+    // Down from the bottom row: the rows move up one; day 31 comes into
+    // view and day 30, the row before, has its cell drawn again.
+    canvas.Clear();
+    drawn.previousRow = w.r;
+    w = WindowForScroll(200, 31, 19);
+    DrawListChanges(canvas, log, table, w, drawn);
+    EXPECT_EQ(canvas.moves, std::vector<int>{1});
+    EXPECT_FALSE(DrewRows(canvas));
+    EXPECT_EQ(canvas.TextsOnRow(22), (std::vector<std::string>{"Feb 24, 1996", "", "197"}));
+    EXPECT_EQ(canvas.TextsOnRow(21), std::vector<std::string>{"150"});
+    EXPECT_EQ(CountTexts(canvas), 6);  // and the calendar's highlight, off one day and on the next
+
+    // The scroll bar up five rows from the top row: five new rows on top.
+    canvas.Clear();
+    drawn.previousRow = 1;
+    w = WindowForScroll(200, 8, 1);
+    DrawListChanges(canvas, log, table, w, drawn);
+    EXPECT_EQ(canvas.moves, (std::vector<int>{1, -5}));
+    EXPECT_EQ(canvas.TextsOnRow(4).front(), "Feb 1, 1996");
+    EXPECT_EQ(canvas.TextsOnRow(8).front(), "Feb 5, 1996");
+    EXPECT_EQ(canvas.TextsOnRow(9), std::vector<std::string>{""});  // the day that was selected: its cell
+    EXPECT_TRUE(canvas.TextsOnRow(10).empty());                     // moved, not drawn
+
+    // A page: drawn whole.
+    canvas.Clear();
+    w = WindowForScroll(200, 26, 1);
+    DrawListChanges(canvas, log, table, w, drawn);
+    EXPECT_EQ(canvas.moves.size(), 2u);
     EXPECT_TRUE(DrewRows(canvas));
 }
 

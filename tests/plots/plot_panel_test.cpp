@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "canvas_widget.h"
+#include "painted_region.h"
 #include "plot_data.h"
 #include "plot_panel.h"
 #include "plot_test_util.h"
@@ -276,16 +277,8 @@ TEST_P(PlotPictureTest, AfterAnyMovesThePictureIsAFreshPaint) {
 }
 
 TEST_P(PlotPictureTest, ACursorMoveChangesOnlyItsStrips) {
-    QRegion painted;
-    struct Watch : QObject {
-        QRegion* into;
-        explicit Watch(QRegion* r) : into(r) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) *into += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } watch(&painted);
-    canvas.installEventFilter(&watch);
+    testing::PaintedRegion watch(&canvas);
+    QRegion& painted = watch.region;
     PlotData data;
     RunDataPass(state.log, GetParam().code == CmdGoalPlot ? PlotKind::Goal : PlotKind::Weight, data);
     ScaleAndTrend(state.log, data);
@@ -323,7 +316,6 @@ TEST_P(PlotPictureTest, ACursorMoveChangesOnlyItsStrips) {
                     ASSERT_TRUE(painted.contains(QPoint(x, y))) << x << ", " << y;
                 }
     }
-    canvas.removeEventFilter(&watch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
