@@ -203,9 +203,18 @@ void CanvasWidget::FlushLines() {
     slanted.swap(slanted_);
     QPen pen = MakePen(segmentColour_);
     if (segmentStyle_ == 0) pen.setStyle(Qt::SolidLine);
-    QRectF bounds;
-    for (const QLineF& l : straight) bounds |= QRectF(l.p1(), l.p2()).normalized();
-    for (const QLineF& l : slanted) bounds |= QRectF(l.p1(), l.p2()).normalized();
+    // The union of the segments' rectangles (a point has none), from their
+    // extremes: a plot's data line has a segment a day.
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (const QVector<QLineF>* lines : {&straight, &slanted})
+        for (const QLineF& l : *lines) {
+            if (l.x1() == l.x2() && l.y1() == l.y2()) continue;
+            left = std::min({left, l.x1(), l.x2()});
+            right = std::max({right, l.x1(), l.x2()});
+            top = std::min({top, l.y1(), l.y2()});
+            bottom = std::max({bottom, l.y1(), l.y2()});
+        }
+    const QRectF bounds = left <= right ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
     if (!straight.isEmpty()) {
         if (segmentStyle_ == 0) {
             FillUpright(straight, pen.widthF(), pen.color().rgb());
@@ -275,10 +284,16 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
             const int cx0 = std::max(x0, scaled.left()), cx1 = std::min(x1, scaled.right() + 1);
             const int cy0 = std::max(y0, scaled.top()), cy1 = std::min(y1, scaled.bottom() + 1);
             if (cx0 >= cx1 || cy0 >= cy1) continue;  // most bars miss most strips
-            for (int y = std::max(cy0, 0); y < std::min(cy1, h); ++y) {
-                QRgb* row = bits + y * stride;
-                for (int x = std::max(cx0, 0); x < std::min(cx1, w); ++x) row[x] = pixel;
-            }
+            const int xa = std::max(cx0, 0), xb = std::min(cx1, w);
+            const int ya = std::max(cy0, 0), yb = std::min(cy1, h);
+            if (xa >= xb || ya >= yb) continue;
+            QRgb* at = bits + ya * stride + xa;
+            const int across = xb - xa;
+            // Most bars are one pixel wide: a column, a row apart.
+            if (across == 1)
+                for (int y = ya; y < yb; ++y, at += stride) *at = pixel;
+            else
+                for (int y = ya; y < yb; ++y, at += stride) std::fill_n(at, across, pixel);
         }
     };
     for (const QLineF& line : lines) {

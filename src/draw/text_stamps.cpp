@@ -64,10 +64,10 @@ bool TextStamps::Stamp(QImage& image, const Key& key, const Placement& at, const
     auto* bits = reinterpret_cast<QRgb*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRect changed = e.changed.translated(at.x, at.y);
-    const std::uint8_t* from = e.pixels.data();
+    const std::size_t rowBytes = static_cast<std::size_t>(changed.width()) * sizeof(QRgb);
+    const QRgb* from = e.pixels.data();
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
-        QRgb* row = bits + y * stride + changed.left();
-        for (int x = 0; x < changed.width(); ++x) row[x] = e.palette[from[x]];
+        std::memcpy(bits + y * stride + changed.left(), from, rowBytes);
         from += changed.width();
     }
     return true;
@@ -112,47 +112,17 @@ void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw&
         return;
     }
     const QRect changed(QPoint(left, top), QPoint(right, bottom));
-    std::vector<QRgb> palette;
-    std::vector<std::uint8_t> pixels;
+    std::vector<QRgb> pixels;
     pixels.reserve(static_cast<std::size_t>(changed.width()) * static_cast<std::size_t>(changed.height()));
-    // The palette's indexes by colour, open addressing in twice the room a
-    // full palette needs: the smoothed rims of glyphs hold many colours, and
-    // a search of the palette for each would cost more than the drawing.
-    constexpr std::size_t kSlots = 512;
-    std::vector<std::int16_t> slot(kSlots, -1);
-    const auto indexOf = [&](QRgb colour) -> int {
-        std::size_t i = (colour * 2654435761u) % kSlots;
-        while (slot[i] >= 0) {
-            if (palette[static_cast<std::size_t>(slot[i])] == colour) return slot[i];
-            i = (i + 1) % kSlots;
-        }
-        if (palette.size() == 256) return -1;
-        slot[i] = static_cast<std::int16_t>(palette.size());
-        palette.push_back(colour);
-        return slot[i];
-    };
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
-        const QRgb* row = bits + y * stride;
-        for (int x = changed.left(); x <= changed.right(); ++x) {
-            // Mostly a run of one colour: the last one is tried first.
-            if (!pixels.empty() && palette[pixels.back()] == row[x]) {
-                pixels.push_back(pixels.back());
-                continue;
-            }
-            const int index = indexOf(row[x]);
-            if (index < 0) {
-                e.useless = true;
-                return;
-            }
-            pixels.push_back(static_cast<std::uint8_t>(index));
-        }
+        const QRgb* row = bits + y * stride + changed.left();
+        pixels.insert(pixels.end(), row, row + changed.width());
     }
     e.changed = changed.translated(area.topLeft());
     e.check = e.changed.adjusted(-kRim, -kRim, kRim, kRim);
-    e.palette = std::move(palette);
     e.pixels = std::move(pixels);
     e.kept = true;
-    bytes_ += e.pixels.size() + e.palette.size() * sizeof(QRgb);
+    bytes_ += e.pixels.size() * sizeof(QRgb);
 }
 
 void TextStamps::Clear() {

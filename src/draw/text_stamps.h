@@ -57,11 +57,10 @@ private:
     struct Entry {
         int sightings = 0;
         bool kept = false;     // `pixels` hold the stamp
-        bool useless = false;  // never worth a stamp (too many colours, too wide)
+        bool useless = false;  // never worth a stamp (nothing drawn, too wide)
         QRect changed;         // relative to the starting pixel
         QRect check;           // must be plain for the stamp to hold
-        std::vector<QRgb> palette;
-        std::vector<std::uint8_t> pixels;  // `changed`, row by row, palette indexes
+        std::vector<QRgb> pixels;  // `changed`, row by row
     };
     void Make(Entry& e, const Key& key, const Placement& at, const Draw& draw);
 
