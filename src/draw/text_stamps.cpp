@@ -88,20 +88,26 @@ void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw&
     }
     const auto* bits = reinterpret_cast<const QRgb*>(scratch.constBits());
     const qsizetype stride = scratch.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    int left = scratch.width(), right = -1, top = scratch.height(), bottom = -1;
-    for (int y = 0; y < scratch.height(); ++y) {
+    // Most of the room is background: a row of it is passed over by one
+    // comparison with a plain row, a row of text is searched from both ends.
+    const int width = scratch.width(), height = scratch.height();
+    const std::vector<QRgb> plainRow(static_cast<std::size_t>(width), key.back);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const QRgb* row = bits + y * stride;
-        for (int x = 0; x < scratch.width(); ++x) {
-            if (row[x] == key.back) continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
+        if (std::memcmp(row, plainRow.data(), rowBytes) == 0) continue;
+        int first = 0, last = width - 1;
+        while (row[first] == key.back) ++first;
+        while (row[last] == key.back) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     // Nothing changed, or the outlines reached the edge of the room (more
     // of the text may lie beyond it): drawn the usual way for good.
-    if (right < 0 || left == 0 || top == 0 || right == scratch.width() - 1 || bottom == scratch.height() - 1) {
+    if (right < 0 || left == 0 || top == 0 || right == width - 1 || bottom == height - 1) {
         e.useless = true;
         return;
     }
