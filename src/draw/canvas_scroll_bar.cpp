@@ -58,13 +58,25 @@ void CanvasScrollBar::sliderChange(SliderChange change) {
     const int before = value_;
     value_ = value();
     const QRect thumb = Thumb();
-    const bool same = thumb == thumb_;
+    const QRect was = thumb_;
     thumb_ = thumb;
-    // Only a value change inside the range with the thumb on the same
-    // pixels leaves the bar as it was (at an end the arrows may change).
-    if (change == SliderValueChange && same && before != minimum() && before != maximum() &&
-        value_ != minimum() && value_ != maximum())
-        return;
+    // A value change inside the range (at an end the arrows may change)...
+    if (change == SliderValueChange && before != minimum() && before != maximum() && value_ != minimum() &&
+        value_ != maximum()) {
+        // ...with the thumb on the same pixels leaves the bar as it was;
+        if (thumb == was) return;
+        // with nothing pressed, the rest of the trough's pattern stays where
+        // it is: only the thumb's old and new place change, and the pixel
+        // beside them where the style draws the trough's edge.
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const auto parts = QStyle::SC_ScrollBarAddPage | QStyle::SC_ScrollBarSubPage | QStyle::SC_ScrollBarAddLine |
+                           QStyle::SC_ScrollBarSubLine;
+        if (!(option.activeSubControls & parts) && !was.isEmpty()) {
+            update((was | thumb).adjusted(-2, -2, 2, 2));
+            return;
+        }
+    }
     QScrollBar::sliderChange(change);
 }
 

@@ -6,9 +6,10 @@ class QStyle;
 
 namespace pondrel {
 
-// A scroll bar of a panel that repaints only when it looks different. On a
-// long plan the thumb moves by a pixel only every few days, and repainting
-// the bar's patterned trough cost more than drawing what the move changed.
+// A scroll bar of a panel that repaints only when and where it looks
+// different. On a long plan the thumb moves by a pixel only every few days,
+// and repainting the bar's patterned trough cost more than drawing what the
+// move changed.
 class CanvasScrollBar : public QScrollBar {
 public:
     CanvasScrollBar(Qt::Orientation orientation, QWidget* parent);

@@ -665,17 +665,31 @@ std::pair<int, int> DifferingSpan(const QRgb* a, const QRgb* b, int n) {
     return {first, last};
 }
 
-// Horizontal pieces of one row's texts, overlapping ones joined.
-void JoinOverlapping(std::vector<QRect>& rects) {
-    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
-    std::vector<QRect> joined;
-    for (const QRect& r : rects) {
-        if (!joined.empty() && r.left() <= joined.back().right() + 1)
-            joined.back() |= r;
-        else
-            joined.push_back(r);
+// Where one row's texts are and will be, overlapping ones joined, each
+// with whether it holds just one text now and the same text to come there.
+template <class Ink>
+std::vector<std::pair<QRect, bool>> JoinOverlapping(std::vector<Ink> inks) {
+    std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.rect.left() < b.rect.left(); });
+    std::vector<std::pair<QRect, bool>> joined;
+    std::vector<const Ink*> group;
+    const auto close = [&] {
+        if (group.empty()) return;
+        QRect r;
+        for (const Ink* i : group) r |= i->rect;
+        const bool same = group.size() == 2 && group[0]->row != group[1]->row &&
+                          group[0]->piece->text == group[1]->piece->text &&
+                          group[0]->piece->rect.x == group[1]->piece->rect.x;
+        joined.emplace_back(r, same);
+        group.clear();
+    };
+    int right = 0;
+    for (const Ink& i : inks) {
+        if (!group.empty() && i.rect.left() > right + 1) close();
+        right = group.empty() ? i.rect.right() : std::max(right, i.rect.right());
+        group.push_back(&i);
     }
-    rects = std::move(joined);
+    close();
+    return joined;
 }
 
 }  // namespace
@@ -727,6 +741,7 @@ bool CanvasWidget::MoveRows(double x1, double top, double x2, double rowHeight, 
     struct Ink {
         int row;
         QRect rect;
+        const CanvasTexts::Piece* piece;
     };
     std::vector<Ink> inks;
     const int font = FontTag();
@@ -748,7 +763,7 @@ bool CanvasWidget::MoveRows(double x1, double top, double x2, double rowHeight, 
             if (ink.left() < left || ink.right() >= right || !fits(ink, row)) return false;
             const int to = row - by;
             if (to >= 0 && to < count && !fits(ink.translated(0, baseline[to] - baseline[row]), to)) return false;
-            inks.push_back({row, ink});
+            inks.push_back({row, ink, &piece});
         }
     }
 
@@ -765,13 +780,14 @@ bool CanvasWidget::MoveRows(double x1, double top, double x2, double rowHeight, 
         const int row = by > 0 ? n : count - 1 - n;
         const int from = row + by;
         const bool kept = from >= 0 && from < count;
-        std::vector<QRect> rects;
+        std::vector<Ink> here;  // row: the row's text now (0) or to come (1)
         for (const Ink& ink : inks) {
-            if (ink.row == row) rects.push_back(ink.rect);
-            if (kept && ink.row == from) rects.push_back(ink.rect.translated(0, baseline[row] - baseline[from]));
+            if (ink.row == row) here.push_back({0, ink.rect, ink.piece});
+            if (kept && ink.row == from)
+                here.push_back({1, ink.rect.translated(0, baseline[row] - baseline[from]), ink.piece});
         }
-        JoinOverlapping(rects);
-        for (const QRect& r : rects) {
+        for (const auto& [r, same] : JoinOverlapping(here)) {
+            if (same) continue;  // the same text in the same place: the same pixels
             const int shift = kept ? baseline[from] - baseline[row] : 0;
             if (kept && (r.top() + shift < edge[from] || r.bottom() + shift >= edge[from + 1])) return false;
             copies.push_back({r, shift, !kept});

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 
 #include "about_box.h"
@@ -576,6 +577,52 @@ INSTANTIATE_TEST_SUITE_P(
                       OnePaintCase{"GoalPlot", "mnuOptGPlot", "GOAL RESULTS", "plot_done_1"},
                       OnePaintCase{"Analysis", "mnuOptAnal", "WEIGHT ANALYSIS:", "anal_done_1"}),
     [](const ::testing::TestParamInfo<OnePaintCase>& p) { return std::string(p.param.name); });
+
+// A panel's controls are hidden while the window is resized on the main
+// display (and while the opening resizes the canvas); shown, they sit and
+// read exactly as controls that were up through a resize.
+TEST_F(AppTest, ControlsShownAfterHiddenResizesSitAndReadAsIfUpThroughThem) {
+    FrmWeight& f = Start();
+    f.State().log.Weights[1] = 171;
+    f.State().log.ComputePlanSpan();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    const auto resizeTo = [&](QSize size) {
+        w->resize(size);
+        settle();
+        ASSERT_EQ(w->size(), size);
+    };
+    struct Look {
+        QRect geometry;
+        QFont font;
+        bool operator==(const Look& o) const { return geometry == o.geometry && font == o.font; }
+    };
+    const auto visibleControls = [&] {
+        std::map<QString, Look> looks;
+        for (QWidget* control : f.Canvas().findChildren<QWidget*>())
+            if (control->isVisible()) looks[control->objectName()] = {control->geometry(), control->font()};
+        return looks;
+    };
+    const QSize usual(900, 700);
+    for (const auto& [menu, ok] : {std::pair{"mnuOptChange", "new_done"}, {"mnuOptEdit", "edit_done_1"},
+                                   {"mnuOptWPlot", "plot_done_1"}, {"mnuOptAnal", "anal_done_1"}}) {
+        resizeTo(QSize(1200, 520));
+        resizeTo(QSize(640, 480));
+        resizeTo(usual);
+        Trigger(menu);
+        settle();
+        const std::map<QString, Look> shown = visibleControls();
+        ASSERT_GE(shown.size(), 2u) << menu;
+        // Up through a resize and back, every control is placed anew.
+        resizeTo(QSize(1000, 760));
+        resizeTo(usual);
+        EXPECT_TRUE(visibleControls() == shown) << menu;
+        QTest::mouseClick(Find<QPushButton>(ok), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(MainDisplayUp()) << menu;
+    }
+}
 
 TEST_F(AppTest, ExitAndCloseWithCancelKeepRunningThenExitWritesTheSettings) {
     FrmWeight& f = Start();

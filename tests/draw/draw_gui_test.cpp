@@ -285,42 +285,57 @@ TEST(CanvasWidget, DestroyedWithItsPlacedControls) {
 // The panels' scroll bar leaves out a repaint only when its look is the same:
 // through a long range, every value it did not repaint for looks exactly
 // like the one last painted.
+// What reaches the screen, the bar's look where it was painted, is its look
+// after every move; most moves paint little or nothing.
 TEST(CanvasScrollBar, SkipsARepaintOnlyWhenNothingWouldChange) {
-    QWidget window;
-    window.resize(300, 900);
-    CanvasScrollBar bar(Qt::Vertical, &window);
-    bar.setGeometry(10, 10, 48, 820);
-    bar.setRange(1, 1850);
-    bar.setPageStep(18);
-    bar.setValue(1);
-    window.show();
-    QCoreApplication::processEvents();
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++count;
-            return false;
-        }
-    } paints;
-    bar.installEventFilter(&paints);
-    QImage shown = bar.grab().toImage();
-    int skipped = 0, painted = 0;
-    for (int value : {2, 3, 4, 5, 6, 40, 41, 42, 43, 900, 901, 902, 1849, 1850, 1849, 1848, 1, 2}) {
-        const int before = paints.count;
-        bar.setValue(value);
+    for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        QWidget window;
+        window.resize(900, 900);
+        CanvasScrollBar bar(orientation, &window);
+        bar.setGeometry(orientation == Qt::Vertical ? QRect(10, 10, 48, 820) : QRect(10, 10, 820, 48));
+        bar.setRange(1, 1850);
+        bar.setPageStep(18);
+        bar.setValue(1);
+        window.show();
         QCoreApplication::processEvents();
-        const bool repainted = paints.count != before;
-        const QImage now = bar.grab().toImage();  // the look at this value
-        if (!repainted) {
-            ++skipped;
-            EXPECT_TRUE(now == shown) << "value " << value;
-        } else {
-            ++painted;
-            shown = now;
+        struct Paints : QObject {
+            int count = 0;
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) {
+                    ++count;
+                    region += static_cast<QPaintEvent*>(e)->region();
+                }
+                return false;
+            }
+        } paints;
+        bar.installEventFilter(&paints);
+        // What the screen shows: the bar's look where it was painted.
+        QImage shown = bar.grab().toImage();
+        int skipped = 0, painted = 0, partly = 0;
+        for (int value : {2, 3, 4, 5, 6, 40, 41, 42, 43, 900, 901, 902, 1849, 1850, 1849, 1848, 1, 2}) {
+            const int before = paints.count;
+            paints.region = QRegion();
+            bar.setValue(value);
+            QCoreApplication::processEvents();
+            const bool repainted = paints.count != before;
+            const QRegion region = paints.region;
+            const QImage now = bar.grab().toImage();  // the look at this value
+            if (!repainted) {
+                ++skipped;
+            } else {
+                ++painted;
+                if (region != QRegion(bar.rect())) ++partly;
+                QPainter p(&shown);
+                p.setClipRegion(region);
+                p.drawImage(0, 0, now);
+            }
+            EXPECT_TRUE(now == shown) << "value " << value << (orientation == Qt::Vertical ? " upright" : " across");
         }
+        EXPECT_GT(skipped, 0);
+        EXPECT_GT(partly, 0);
+        EXPECT_GT(painted, partly);  // at the ends, whole
     }
-    EXPECT_GT(skipped, 0);
-    EXPECT_GT(painted, 0);
 }
 
 // The panels' scroll bar style fills a tall trough in bands; the bar must
