@@ -7,6 +7,10 @@
 //   bench_window --startup       the start-up figures only
 //   bench_window --panels        the panel figures only (no start-up, no memory)
 //   bench_window --editor        the editor figures only
+//   bench_window --first         the first opening of each panel and the weight
+//                                plot's full paint only (quick; under callgrind,
+//                                --toggle-collect='*CountedOpen*' counts the weight
+//                                plot's first opening, '*CountedPaint*' its paints)
 //   bench_window --child K DIR   one start-up (K = app or bare), then a normal exit
 //   bench_window --memory W H    peak memory of every panel, help, About, one print
 //
@@ -264,12 +268,21 @@ void EditorFigures(Rig& rig, const QString& dir) {
     rig.Close("edit_done_1");
 }
 
-void PanelFigures(const QString& dir) {
-    Rig rig(dir, 1920, 1080);
+// Out of line, so that a profiler can count them alone by their names: the
+// weight plot's first opening and its full paint.
+[[gnu::noinline]] void CountedOpen(Rig& rig) { rig.Open(CmdWeightPlot); }
+[[gnu::noinline]] void CountedPaint(Rig& rig) { rig.FullPaint(); }
+
+void FirstOpenings(Rig& rig) {
     for (const PanelSpec& p : kPanels) {
-        Report(std::string("open ") + p.name + ", first", TimeMs(1, [&] { rig.Open(p.code); }), "ms");
+        Report(std::string("open ") + p.name + ", first", TimeMs(1, [&] { p.code == CmdWeightPlot ? CountedOpen(rig) : rig.Open(p.code); }), "ms");
         Report(std::string("close ") + p.name + ", first", TimeMs(1, [&] { rig.Close(p.ok); }), "ms");
     }
+}
+
+void PanelFigures(const QString& dir) {
+    Rig rig(dir, 1920, 1080);
+    FirstOpenings(rig);
     for (const PanelSpec& p : kPanels) {
         std::vector<double> open, close;
         for (int i = 0; i < 15; ++i) {
@@ -358,6 +371,14 @@ int main(int argc, char** argv) {
     if (argc >= 2 && QString(argv[1]) == "--editor") {
         Rig rig(dir.path(), 1920, 1080);
         EditorFigures(rig, dir.path());
+        return 0;
+    }
+    if (argc >= 2 && QString(argv[1]) == "--first") {
+        Rig rig(dir.path(), 1920, 1080);
+        FirstOpenings(rig);
+        rig.Open(CmdWeightPlot);
+        Report("weight plot full paint", TimeMs(30, [&] { CountedPaint(rig); }), "ms");
+        rig.Close("plot_done_1");
         return 0;
     }
     const bool panelsOnly = argc >= 2 && QString(argv[1]) == "--panels";

@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QStyleOptionToolButton>
 #include <QTimer>
+#include <QWindow>
+#include <cstdio>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -165,6 +167,20 @@ void FrmWeight::BuildPanels() {
     // Polished now, as the window's own showing would have done, rather than
     // at a panel's first opening.
     for (QWidget* control : canvas_->findChildren<QWidget*>()) control->ensurePolished();
+}
+
+// In an idle moment after the panels are made, not at all when the program
+// is already ending: what a panel's first opening would otherwise do on top
+// of its paint. Nothing of it is seen.
+void FrmWeight::PrepareFirstOpening() {
+    // A panel's canvas also takes the menu bar's rows.
+    const int bar = menuBar()->isVisible() ? menuBar()->height() : 0;
+    canvas_->PrepareGlyphs(canvas_->size() + QSize(0, bar));
+    // The wait cursor an opening shows is loaded from the cursor theme the
+    // first time it is set on a window: set once on a window never shown.
+    QWindow unseen;
+    unseen.create();
+    unseen.setCursor(Qt::WaitCursor);
 }
 
 // ---- menus and toolbar ------------------------------------------------------
@@ -670,7 +686,14 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
     if (watched == canvas_ && event->type() == QEvent::Paint) {
         canvas_->removeEventFilter(this);
         QMetaObject::invokeMethod(
-            this, [this] { if (!ended_) BuildPanels(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (ended_) return;
+                BuildPanels();
+                QMetaObject::invokeMethod(
+                    this, [this] { if (!ended_) PrepareFirstOpening(); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
         return false;
     }
     if (event->type() == QEvent::Shortcut) {

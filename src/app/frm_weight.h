@@ -80,6 +80,7 @@ protected:
 private:
     bool StartUp();
     void BuildPanels();
+    void PrepareFirstOpening();
     void BuildMenus();
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);

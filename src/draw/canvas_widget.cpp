@@ -483,14 +483,16 @@ void CanvasWidget::SetCurrent(double x, double y) {
     curY_ = y;
 }
 
-QFont CanvasWidget::MakeFont(double scale, bool bold) const {
+QFont CanvasWidget::MakeFont(double scale, bool bold) const { return MakeFont(size(), scale, bold); }
+
+QFont CanvasWidget::MakeFont(const QSize& size, double scale, bool bold) {
     QFont font("Arial");
     font.setStyleHint(QFont::SansSerif);
     // The window font grows with the window width (12 points on a 640-pixel
     // window), but never beyond what a text cell can hold, so text fits its
     // cells on wide screens too.
-    const double byWidth = width() / 40.0;
-    const double cellHeight = height() * 14.0 / kUnitsY;
+    const double byWidth = size.width() / 40.0;
+    const double cellHeight = size.height() * 14.0 / kUnitsY;
     const double pixels = std::max(4.0, std::min(byWidth, cellHeight / 1.17) * scale);
     // Never rounded up: a line written for its box fills it to the last
     // unit at the rule's size, and half a pixel more runs into the border.
@@ -533,6 +535,27 @@ double CanvasWidget::Advance(const QString& text) const {
 }
 
 QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
+
+void CanvasWidget::PrepareGlyphs(const QSize& size) {
+    if (size.isEmpty()) return;
+    prepared_.clear();
+    QString glyphs;
+    for (char16_t c = 0x21; c < 0x7F; ++c) glyphs += QChar(c);
+    const QFontMetricsF metrics(MakeFont(size, 1.0, false), this);
+    QImage scratch(static_cast<int>(std::ceil(metrics.horizontalAdvance(glyphs) * 1.3)) + 8,
+                   static_cast<int>(std::ceil(metrics.height() * 1.3)) + 8, QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setPen(Qt::black);
+    for (const QFont& font : {MakeFont(size, 1.0, false), MakeFont(size, 1.0, true), MakeFont(size, 0.8, true)}) {
+        p.setFont(font);
+        // Glyphs are cached at each quarter pixel they may start at.
+        for (int quarter = 0; quarter < 4; ++quarter)
+            p.drawText(QPointF(quarter * 0.25, metrics.ascent() + 1), glyphs);
+        prepared_.push_back(font);
+    }
+}
 
 // Every canvas text is drawn here.
 void CanvasWidget::Print(const std::string& text, Rgb colour) {

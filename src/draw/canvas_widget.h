@@ -83,6 +83,11 @@ public:
     QFont CanvasFont() const;
     // The caption font of buttons placed on the canvas (bold, a little smaller).
     QFont ButtonFont() const;
+    // Rasterises, off screen, the glyphs canvas texts and button captions
+    // use at the size the canvas will have (a panel's), so that the first
+    // paint at that size finds them in Qt's glyph cache. Draws nothing seen.
+    void PrepareGlyphs(const QSize& size);
+    bool GlyphsPrepared() const { return !prepared_.empty(); }
 
     QPointF ToLogical(const QPointF& devicePoint) const;
     QRectF ToDevice(const QRectF& canvasRect) const;
@@ -139,6 +144,7 @@ private:
     // by Print at the canvas point (x, y), the baseline's rounding included.
     QRect InkOf(const std::string& text, double x, double y) const;
     QFont MakeFont(double scale, bool bold) const;
+    static QFont MakeFont(const QSize& size, double scale, bool bold);
     QPainter& Painter();
     void EndPainting();
     void MakeImage();
@@ -195,6 +201,7 @@ private:
     };
     SizeTexts otherSize_;
     QSize textsSize_;  // the size `fonts_` and `stamps_` are of
+    std::vector<QFont> prepared_;  // hold their glyph caches (PrepareGlyphs)
     bool stampTexts_ = true;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;

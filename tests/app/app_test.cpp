@@ -578,6 +578,60 @@ INSTANTIATE_TEST_SUITE_P(
                       OnePaintCase{"Analysis", "mnuOptAnal", "WEIGHT ANALYSIS:", "anal_done_1"}),
     [](const ::testing::TestParamInfo<OnePaintCase>& p) { return std::string(p.param.name); });
 
+// What the first opening of a panel needs is made ready once the main
+// display has painted; the picture is the one any later opening draws.
+TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
+    FrmWeight& f = Start();
+    f.State().log.Weights[1] = 171;
+    f.State().log.Weights[3] = 169.5;
+    f.State().log.ComputePlanSpan();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    settle();
+    EXPECT_TRUE(f.Canvas().GlyphsPrepared());
+    std::vector<QImage> pictures;
+    for (int round = 0; round < 3; ++round) {
+        Trigger("mnuOptWPlot");
+        settle();
+        pictures.push_back(f.Canvas().Image().copy());
+        Find<QPushButton>("plot_done_1")->click();
+        settle();
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[0], pictures[2]);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+// An exit right after the first paint does none of that preparing.
+TEST_F(AppTest, AnExitRightAfterTheFirstPaintPreparesNothing) {
+    w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs,
+                                                   printer, help, [this](int s) { quits.push_back(s); }});
+    // Watching after the window's own filter, so this runs first.
+    struct ExitOnFirstPaint : QObject {
+        FrmWeight* window = nullptr;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !seen) {
+                seen = true;
+                QMetaObject::invokeMethod(window, [w = window] { w->RunCommand(CmdExit); }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+    } exiter;
+    exiter.window = w.get();
+    w->Canvas().installEventFilter(&exiter);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (int i = 0; i < 5 && !exiter.seen; ++i) QTest::qWait(20);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_TRUE(exiter.seen);
+    EXPECT_TRUE(w->Ended());
+    EXPECT_FALSE(w->Canvas().GlyphsPrepared());
+    w->Canvas().removeEventFilter(&exiter);
+}
+
 // A panel's controls are hidden while the window is resized on the main
 // display (and while the opening resizes the canvas); shown, they sit and
 // read exactly as controls that were up through a resize.
