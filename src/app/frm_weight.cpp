@@ -169,18 +169,24 @@ void FrmWeight::BuildPanels() {
     for (QWidget* control : canvas_->findChildren<QWidget*>()) control->ensurePolished();
 }
 
-// In an idle moment after the panels are made, not at all when the program
+// In idle moments after the panels are made, not at all when the program
 // is already ending: what a panel's first opening would otherwise do on top
-// of its paint. Nothing of it is seen.
-void FrmWeight::PrepareFirstOpening() {
+// of its paint, a font a step so that input waits for none long. Nothing of
+// it is seen.
+void FrmWeight::PrepareFirstOpening(int step) {
+    if (ended_) return;
+    if (step == 0) {
+        // The wait cursor an opening shows is loaded from the cursor theme
+        // the first time it is set on a window: set once on a window never
+        // shown.
+        QWindow unseen;
+        unseen.create();
+        unseen.setCursor(Qt::WaitCursor);
+    }
     // A panel's canvas also takes the menu bar's rows.
     const int bar = menuBar()->isVisible() ? menuBar()->height() : 0;
-    canvas_->PrepareGlyphs(canvas_->size() + QSize(0, bar));
-    // The wait cursor an opening shows is loaded from the cursor theme the
-    // first time it is set on a window: set once on a window never shown.
-    QWindow unseen;
-    unseen.create();
-    unseen.setCursor(Qt::WaitCursor);
+    if (canvas_->PrepareGlyphs(canvas_->size() + QSize(0, bar), step))
+        QMetaObject::invokeMethod(this, [this, step] { PrepareFirstOpening(step + 1); }, Qt::QueuedConnection);
 }
 
 // ---- menus and toolbar ------------------------------------------------------
@@ -690,8 +696,7 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
             [this] {
                 if (ended_) return;
                 BuildPanels();
-                QMetaObject::invokeMethod(
-                    this, [this] { if (!ended_) PrepareFirstOpening(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this] { PrepareFirstOpening(0); }, Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
         return false;

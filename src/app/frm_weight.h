@@ -80,7 +80,7 @@ protected:
 private:
     bool StartUp();
     void BuildPanels();
-    void PrepareFirstOpening();
+    void PrepareFirstOpening(int step);
     void BuildMenus();
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);

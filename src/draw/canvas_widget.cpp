@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <sys/mman.h>
 
 namespace pondrel {
@@ -536,25 +537,28 @@ double CanvasWidget::Advance(const QString& text) const {
 
 QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
 
-void CanvasWidget::PrepareGlyphs(const QSize& size) {
-    if (size.isEmpty()) return;
-    prepared_.clear();
+bool CanvasWidget::PrepareGlyphs(const QSize& size, int font) {
+    // The canvas font, its bold and the buttons' captions.
+    const std::pair<double, bool> fonts[] = {{1.0, false}, {1.0, true}, {0.8, true}};
+    constexpr int kFonts = static_cast<int>(std::size(fonts));
+    if (size.isEmpty() || font < 0 || font >= kFonts) return false;
+    if (font == 0) prepared_.clear();
     QString glyphs;
     for (char16_t c = 0x21; c < 0x7F; ++c) glyphs += QChar(c);
-    const QFontMetricsF metrics(MakeFont(size, 1.0, false), this);
-    QImage scratch(static_cast<int>(std::ceil(metrics.horizontalAdvance(glyphs) * 1.3)) + 8,
-                   static_cast<int>(std::ceil(metrics.height() * 1.3)) + 8, QImage::Format_RGB32);
+    const QFont f = MakeFont(size, fonts[font].first, fonts[font].second);
+    const QFontMetricsF metrics(f, this);
+    QImage scratch(static_cast<int>(std::ceil(metrics.horizontalAdvance(glyphs))) + 8,
+                   static_cast<int>(std::ceil(metrics.height())) + 8, QImage::Format_RGB32);
     scratch.fill(Qt::white);
     QPainter p(&scratch);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setPen(Qt::black);
-    for (const QFont& font : {MakeFont(size, 1.0, false), MakeFont(size, 1.0, true), MakeFont(size, 0.8, true)}) {
-        p.setFont(font);
-        // Glyphs are cached at each quarter pixel they may start at.
-        for (int quarter = 0; quarter < 4; ++quarter)
-            p.drawText(QPointF(quarter * 0.25, metrics.ascent() + 1), glyphs);
-        prepared_.push_back(font);
-    }
+    p.setFont(f);
+    // Glyphs are cached for each quarter pixel they may start at.
+    for (int quarter = 0; quarter < 4; ++quarter)
+        p.drawText(QPointF(quarter * 0.25, metrics.ascent() + 1), glyphs);
+    prepared_.push_back(f);
+    return font + 1 < kFonts;
 }
 
 // Every canvas text is drawn here.

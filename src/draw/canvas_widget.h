@@ -86,7 +86,8 @@ public:
     // Rasterises, off screen, the glyphs canvas texts and button captions
     // use at the size the canvas will have (a panel's), so that the first
     // paint at that size finds them in Qt's glyph cache. Draws nothing seen.
-    void PrepareGlyphs(const QSize& size);
+    // One font a call, from 0; true while another font remains.
+    bool PrepareGlyphs(const QSize& size, int font);
     bool GlyphsPrepared() const { return !prepared_.empty(); }
 
     QPointF ToLogical(const QPointF& devicePoint) const;

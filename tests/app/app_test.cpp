@@ -586,7 +586,7 @@ TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
     f.State().log.Weights[3] = 169.5;
     f.State().log.ComputePlanSpan();
     const auto settle = [] {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        for (int i = 0; i < 6; ++i) QApplication::processEvents();
     };
     settle();
     EXPECT_TRUE(f.Canvas().GlyphsPrepared());
