@@ -10,7 +10,8 @@
 //   bench_window --first         the first opening of each panel and the weight
 //                                plot's full paint only (quick; under callgrind,
 //                                --toggle-collect='*CountedOpen*' counts the weight
-//                                plot's first opening, '*CountedPaint*' its paints)
+//                                plot's first opening, '*CountedLaterOpen*' its second,
+//                                '*CountedPaint*' its paints)
 //   bench_window --child K DIR   one start-up (K = app or bare), then a normal exit
 //   bench_window --memory W H    peak memory of every panel, help, About, one print
 //
@@ -271,6 +272,7 @@ void EditorFigures(Rig& rig, const QString& dir) {
 // Out of line, so that a profiler can count them alone by their names: the
 // weight plot's first opening and its full paint.
 [[gnu::noinline]] void CountedOpen(Rig& rig) { rig.Open(CmdWeightPlot); }
+[[gnu::noinline]] void CountedLaterOpen(Rig& rig, int code) { rig.Open(code); }
 [[gnu::noinline]] void CountedPaint(Rig& rig) { rig.FullPaint(); }
 
 void FirstOpenings(Rig& rig) {
@@ -376,7 +378,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && QString(argv[1]) == "--first") {
         Rig rig(dir.path(), 1920, 1080);
         FirstOpenings(rig);
-        rig.Open(CmdWeightPlot);
+        CountedLaterOpen(rig, CmdWeightPlot);
         Report("weight plot full paint", TimeMs(30, [&] { CountedPaint(rig); }), "ms");
         rig.Close("plot_done_1");
         return 0;
