@@ -17,8 +17,6 @@
 #include <QStandardPaths>
 #include <QStyleOptionToolButton>
 #include <QTimer>
-#include <QWindow>
-#include <cstdio>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
