@@ -52,11 +52,6 @@ struct PictureMemory {
 };
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
-    // The raster engine draws text above 64 pixels as filled outlines, not
-    // from its glyph cache: on a 4K screen the canvas font is larger than
-    // that and text would cost most of a paint. Qt reads this once, at the
-    // first text it draws, so it is set before the window shows anything.
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE")) qputenv("QT_MAX_CACHED_GLYPH_SIZE", "320");
     setObjectName("canvas");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -745,9 +740,11 @@ bool CanvasWidget::MoveRows(double x1, double top, double x2, double rowHeight, 
         top < 0 || image_.devicePixelRatio() != 1.0 || image_.format() != QImage::Format_RGB32)
         return false;
     // Above this size Qt fills glyphs as outlines, smoothed at the fraction
-    // of a pixel they stand on (the same limit as Qt's).
+    // of a pixel they stand on (the same limit as Qt's). Raising Qt's limit
+    // (QT_MAX_CACHED_GLYPH_SIZE) is no way round it: Qt 6.4 then draws no
+    // glyph above 64 pixels at all.
     const int maxCached = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
-    if (FontNow().pixelSize() > (maxCached > 0 ? maxCached : 64)) return false;
+    if (FontNow().pixelSize() > (maxCached > 0 ? std::min(maxCached, 64) : 64)) return false;
     EndPainting();
 
     // Each row's pixel rows start at its edge (rounded as a fill rounds it);

@@ -174,6 +174,33 @@ TEST(CanvasWidget, StampedTextsArePixelForPixelTheDrawnOnes) {
     }
 }
 
+// Every text leaves its pixels, however large the canvas font (about 74
+// pixels at 3840 x 2160, where Qt stops drawing from its glyph cache), drawn
+// or stamped.
+TEST(CanvasWidget, TextsAreDrawnAtEveryFontSize) {
+    for (QSize size : {QSize(1920, 1080), QSize(3840, 2160), QSize(5120, 2880)}) {
+        CanvasWidget canvas;
+        canvas.resize(size);
+        canvas.show();
+        for (bool stamps : {false, true}) {
+            canvas.SetTextStamps(stamps);
+            for (int pass = 0; pass < 3; ++pass) {
+                canvas.Cls();
+                canvas.FillBox(20, 20, 620, 200, QB(1));
+                canvas.SetCurrent(40, 40);
+                canvas.Print("PROFILE Sex Age 30", QB(15));
+                const QImage& image = canvas.Image();
+                const QRgb back = image.pixel(image.width() / 2, image.height() / 2);
+                int text = 0;  // pixels of the box that are not its colour
+                for (int y = image.height() / 10; y < image.height() / 2; ++y)
+                    for (int x = image.width() / 20; x < image.width() * 9 / 10; ++x) text += image.pixel(x, y) != back;
+                EXPECT_GT(text, size.width() / 4) << size.width() << "x" << size.height() << " stamps " << stamps
+                                                  << " pass " << pass;
+            }
+        }
+    }
+}
+
 // Rows it cannot move exactly stay as they are: a text between two rows, a
 // text in another font, rows too low for their text.
 TEST(CanvasWidget, RowsThatCannotMoveExactlyStay) {
