@@ -541,6 +541,8 @@ bool CanvasWidget::PrepareGlyphs(const QSize& size, int font) {
     QString glyphs;
     for (char16_t c = 0x21; c < 0x7F; ++c) glyphs += QChar(c);
     const QFont f = MakeFont(size, fonts[font].first, fonts[font].second);
+    // Above 64 pixels Qt keeps no glyphs: there is nothing to prepare.
+    if (f.pixelSize() > 64) return font + 1 < kFonts;
     const QFontMetricsF metrics(f, this);
     QImage scratch(static_cast<int>(std::ceil(metrics.horizontalAdvance(glyphs))) + 8,
                    static_cast<int>(std::ceil(metrics.height())) + 8, QImage::Format_RGB32);
