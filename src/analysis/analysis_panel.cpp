@@ -77,11 +77,10 @@ void AnalysisPanel::Open(int) {
     }
     p.W = WholePounds(*last);
     p.sheet.reset();
-    const bool drawn = p.ctx.drawNow && p.ctx.drawNow();
+    p.ctx.DrawOpening();
     p.ok->show();
     p.print->show();
     p.ok->setFocus();
-    if (!drawn) p.ctx.canvas.RequestPaint();
 }
 
 void AnalysisPanel::Paint() {

@@ -374,12 +374,9 @@ void FrmWeight::RunCommand(int code) {
         timer1_.stop();
     }
     state_.CurrentView = static_cast<std::int16_t>(code);
+    opening_ = code;
     switch (code) {
-        case CmdNew:
-            opening_ = code;
-            CmdNewFile();
-            opening_ = -1;
-            break;
+        case CmdNew: CmdNewFile(); break;
         case CmdOpen: CmdOpenFile(); break;
         case CmdSaveAs: SaveFile(true); break;
         case CmdExit: CmdExitProgram(); break;
@@ -387,13 +384,10 @@ void FrmWeight::RunCommand(int code) {
         case CmdChangeInfo:
         case CmdWeightPlot:
         case CmdGoalPlot:
-        case CmdAnalysis:
-            opening_ = code;
-            PanelFor(code)->Open(code);
-            opening_ = -1;
-            break;
+        case CmdAnalysis: PanelFor(code)->Open(code); break;
         default: ShowMainDisplay(); break;  // no such command: never strand the user
     }
+    opening_ = -1;
     if (!ended_ && state_.CurrentView == code && PanelFor(code) != nullptr && !panelOpen_) {
         panelOpen_ = true;
         canvas_->RequestPaint();

@@ -499,7 +499,7 @@ QFont CanvasWidget::MakeFont(const QSize& size, double scale, bool bold) {
 
 const QFont& CanvasWidget::FontNow() const {
     if (fontNow_ == nullptr) {
-        std::unique_ptr<SizedFont>& entry = fonts_[{fontScale_, bold_}];
+        std::unique_ptr<SizedFont>& entry = sized_.fonts[{fontScale_, bold_}];
         if (!entry) {
             QFont font = MakeFont(fontScale_, bold_);
             QFontMetricsF metrics(font, this);
@@ -538,11 +538,11 @@ bool CanvasWidget::PrepareGlyphs(const QSize& size, int font) {
     constexpr int kFonts = static_cast<int>(std::size(fonts));
     if (size.isEmpty() || font < 0 || font >= kFonts) return false;
     if (font == 0) prepared_.clear();
-    QString glyphs;
-    for (char16_t c = 0x21; c < 0x7F; ++c) glyphs += QChar(c);
     const QFont f = MakeFont(size, fonts[font].first, fonts[font].second);
     // Above 64 pixels Qt keeps no glyphs: there is nothing to prepare.
     if (f.pixelSize() > 64) return font + 1 < kFonts;
+    QString glyphs;
+    for (char16_t c = 0x21; c < 0x7F; ++c) glyphs += QChar(c);
     const QFontMetricsF metrics(f, this);
     QImage scratch(static_cast<int>(std::ceil(metrics.horizontalAdvance(glyphs))) + 8,
                    static_cast<int>(std::ceil(metrics.height())) + 8, QImage::Format_RGB32);
@@ -603,7 +603,7 @@ void CanvasWidget::DrawText(const QString& s, const QPointF& baseline, Rgb colou
         const QPoint probe(std::clamp(at.x, 0, image_.width() - 1), std::clamp(at.y - 1, 0, image_.height() - 1));
         const TextStamps::Key key{s, fontScale_, bold_, 0xFF000000u | colour, image_.pixel(probe),
                                   baseline.x() - at.x, baseline.y() - at.y, static_cast<int>(p.renderHints())};
-        if (stamps_.Stamp(image_, key, at, draw)) return;
+        if (sized_.stamps.Stamp(image_, key, at, draw)) return;
     }
     draw(p, baseline);
 }
@@ -628,10 +628,7 @@ void CanvasWidget::SetFontScale(double scale) {
     if (scale != fontScale_) {
         fontNow_ = nullptr;
         // The readout's fitted scales are many; the few fonts of a paint stay.
-        if (fonts_.size() > 16) {
-            fonts_.clear();
-            stamps_.Clear();
-        }
+        if (sized_.fonts.size() > 16) sized_.Clear();
     }
     fontScale_ = scale;
 }
@@ -976,14 +973,11 @@ void CanvasWidget::Shown(const QRegion& painted) {
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {
     fontNow_ = nullptr;
-    if (size() != textsSize_) {
-        std::swap(fonts_, otherSize_.fonts);
-        std::swap(stamps_, otherSize_.stamps);
-        std::swap(textsSize_, otherSize_.size);
-        if (textsSize_ != size()) {
-            fonts_.clear();
-            stamps_.Clear();
-            textsSize_ = size();
+    if (size() != sized_.size) {
+        std::swap(sized_, otherSize_);
+        if (sized_.size != size()) {
+            sized_.Clear();
+            sized_.size = size();
         }
     }
     EndPainting();

@@ -188,20 +188,23 @@ private:
         std::unordered_map<std::string, QRectF> inks;  // tight bounds from the pen position
         int id = 0;  // never the same for two fonts (drawn texts note it)
     };
-    mutable std::map<std::pair<double, bool>, std::unique_ptr<SizedFont>> fonts_;  // by scale and boldness
-    mutable SizedFont* fontNow_ = nullptr;
-    mutable int lastFontId_ = 0;
-    TextStamps stamps_;  // of the fonts at this size
-    // The fonts and stamps of the size before: the canvas goes back and forth
-    // between two sizes (a panel hides the menu bar), and every opening would
-    // otherwise measure and stamp its texts anew.
+    // The fonts of one canvas size and the stamps of their texts.
     struct SizeTexts {
         QSize size;
-        std::map<std::pair<double, bool>, std::unique_ptr<SizedFont>> fonts;
+        std::map<std::pair<double, bool>, std::unique_ptr<SizedFont>> fonts;  // by scale and boldness
         TextStamps stamps;
+        void Clear() {
+            fonts.clear();
+            stamps.Clear();
+        }
     };
+    mutable SizeTexts sized_;  // of the canvas's size
+    // Those of the size before: the canvas goes back and forth between two
+    // sizes (a panel hides the menu bar), and every opening would otherwise
+    // measure and stamp its texts anew.
     SizeTexts otherSize_;
-    QSize textsSize_;  // the size `fonts_` and `stamps_` are of
+    mutable SizedFont* fontNow_ = nullptr;
+    mutable int lastFontId_ = 0;
     std::vector<QFont> prepared_;  // hold their glyph caches (PrepareGlyphs)
     bool stampTexts_ = true;
     Canvas* tap_ = nullptr;

@@ -17,14 +17,19 @@ struct PanelContext {
     // Clears the canvas, sets CurrentView -1, shows toolbar and menus.
     // A panel hides its own controls first, then calls this.
     std::function<void()> showMainDisplay;
-    // Draws the panel at once, in place of the queued paint of its opening;
-    // a panel calls it from Open once it will stay up, before it shows its
-    // controls. Returns false when nothing was drawn (no window, or not an
-    // opening): the panel then queues its paint as before. Why first: each
-    // control shown under the pointer makes Qt ask the display server where
-    // the pointer is, and the answer waits until the server has taken the
-    // last picture; drawing first, that wait is over before it is asked.
+    // Draws the panel at once, in place of the queued paint of its opening.
+    // Returns false when nothing was drawn (no window, or not an opening).
     std::function<bool()> drawNow = {};
+
+    // A panel calls this from Open once it will stay up, before it shows its
+    // controls: drawn now where it can be, else its paint is queued. Why
+    // first: each control shown under the pointer makes Qt ask the display
+    // server where the pointer is, and the answer waits until the server has
+    // taken the last picture; drawing first, that wait is over before it is
+    // asked.
+    void DrawOpening() const {
+        if (!drawNow || !drawNow()) canvas.RequestPaint();
+    }
 };
 
 // A view of the main window. Made once, right after the main display is

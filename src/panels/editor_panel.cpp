@@ -313,12 +313,11 @@ void EditorPanel::Open(int) {
     m.suppressList = false;
 
     m.ShowSelected();
-    const bool drawn = m.ctx.drawNow && m.ctx.drawNow();
+    m.ctx.DrawOpening();
     for (QPushButton* b : m.done) b->show();
     m.wscroll->show();
     m.wtext->show();
     m.wtext->setFocus();
-    if (!drawn) m.ctx.canvas.RequestPaint();
 }
 
 void EditorPanel::Paint() {

@@ -305,12 +305,11 @@ void FileInfoPanel::Impl::CommonOpening() {
     PlaceControls();
     SetUpScroll();
     Highlight(field, true);
-    const bool drawn = ctx.drawNow && ctx.drawNow();
+    ctx.DrawOpening();
     for (QLabel* label : labels) label->show();
     scroll->show();
     done->show();
     scroll->setFocus(Qt::OtherFocusReason);
-    if (!drawn) ctx.canvas.RequestPaint();
 }
 
 bool FileInfoPanel::Impl::eventFilter(QObject* watched, QEvent* event) {

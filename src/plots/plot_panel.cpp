@@ -152,7 +152,7 @@ void PlotPanel::Impl::Open(int code) {
     // Scaled now as well so the printout never sees an unscaled axis.
     ScaleAndTrend(Log(), data);
     open = true;
-    if (ctx.drawNow) ctx.drawNow();
+    ctx.DrawOpening();
     ShowControls(true);
     hsbDate->setFocus();
 }

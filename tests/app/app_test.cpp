@@ -73,6 +73,14 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         return *w;
     }
+    // Started with weights on the plan's first and third day: every panel opens.
+    FrmWeight& StartWithWeights() {
+        FrmWeight& f = Start();
+        f.State().log.Weights[1] = 171;
+        f.State().log.Weights[3] = 169.5;
+        f.State().log.ComputePlanSpan();
+        return f;
+    }
     template <class T = QWidget>
     T* Find(const char* name) const {
         T* found = w->findChild<T*>(name);
@@ -458,10 +466,7 @@ class RefusedOpenTest : public AppTest, public ::testing::WithParamInterface<Ref
 
 TEST_P(RefusedOpenTest, CanvasStaysTheClearedMainDisplay) {
     const RefusedOpenCase& c = GetParam();
-    FrmWeight& f = Start();
-    f.State().log.Weights[1] = 171;
-    f.State().log.Weights[3] = 169.5;
-    f.State().log.ComputePlanSpan();
+    FrmWeight& f = StartWithWeights();
     Trigger(c.before);
     QApplication::processEvents();
     ASSERT_FALSE(Blank(f.Canvas().Image()));
@@ -519,10 +524,7 @@ class OnePaintTest : public AppTest, public ::testing::WithParamInterface<OnePai
 
 TEST_P(OnePaintTest, APanelIsDrawnOncePerOpening) {
     const OnePaintCase& c = GetParam();
-    FrmWeight& f = Start();
-    f.State().log.Weights[1] = 171;
-    f.State().log.Weights[3] = 169.5;
-    f.State().log.ComputePlanSpan();
+    FrmWeight& f = StartWithWeights();
     RecordingCanvas tap;
     f.Canvas().SetTap(&tap);
     // Paints of the canvas but for those of the clicked button alone (its
@@ -581,10 +583,7 @@ INSTANTIATE_TEST_SUITE_P(
 // What the first opening of a panel needs is made ready once the main
 // display has painted; the picture is the one any later opening draws.
 TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
-    FrmWeight& f = Start();
-    f.State().log.Weights[1] = 171;
-    f.State().log.Weights[3] = 169.5;
-    f.State().log.ComputePlanSpan();
+    FrmWeight& f = StartWithWeights();
     const auto settle = [] {
         for (int i = 0; i < 6; ++i) QApplication::processEvents();
     };
