@@ -12,6 +12,7 @@
 //                                --toggle-collect='*CountedOpen*' counts the weight
 //                                plot's first opening, '*CountedLaterOpen*' its second,
 //                                '*CountedPaint*' its paints)
+//   bench_window --analysis      the analysis paint at both sizes only
 //   bench_window --child K DIR   one start-up (K = app or bare), then a normal exit
 //   bench_window --memory W H    peak memory of every panel, help, About, one print
 //
@@ -282,6 +283,8 @@ void FirstOpenings(Rig& rig) {
     }
 }
 
+void AnalysisFigures(Rig& rig);
+
 void PanelFigures(const QString& dir) {
     Rig rig(dir, 1920, 1080);
     FirstOpenings(rig);
@@ -315,6 +318,11 @@ void PanelFigures(const QString& dir) {
 
     EditorFigures(rig, dir);
 
+    AnalysisFigures(rig);
+}
+
+// The analysis painted at 1920 x 1080 and at 3840 x 2160, and their ratio.
+void AnalysisFigures(Rig& rig) {
     rig.Open(CmdAnalysis);
     const double analysis = TimeMs(30, [&] { rig.FullPaint(); });
     Report("analysis paint, 1920 x 1080", analysis, "ms");
@@ -373,6 +381,11 @@ int main(int argc, char** argv) {
     if (argc >= 2 && QString(argv[1]) == "--editor") {
         Rig rig(dir.path(), 1920, 1080);
         EditorFigures(rig, dir.path());
+        return 0;
+    }
+    if (argc >= 2 && QString(argv[1]) == "--analysis") {
+        Rig rig(dir.path(), 1920, 1080);
+        AnalysisFigures(rig);
         return 0;
     }
     if (argc >= 2 && QString(argv[1]) == "--first") {
