@@ -45,7 +45,13 @@ public:
     std::string Problem(Status s) const;
 
 private:
-    int Peek();
+    // The byte at the read position (-1 at the end); inline, as it runs for
+    // every byte of a file.
+    int Peek() {
+        if (pos_ < buffer_.size()) return static_cast<unsigned char>(buffer_[pos_]);
+        return PeekAfterFill();
+    }
+    int PeekAfterFill();
     int Get();
     bool Fill();
     bool SkipBlanks();
