@@ -92,13 +92,13 @@ bool FieldReader::ReadQuoted(std::string& out, std::size_t limit) {
     return true;
 }
 
-// The next field as text: quoted, or up to a comma or line end (a number
-// also ends at a blank).
-FieldReader::Status FieldReader::NextField(bool numeric, std::size_t limit, std::string& field) {
+// The next field as text, into lastField_: quoted, or up to a comma or line
+// end (a number also ends at a blank).
+FieldReader::Status FieldReader::NextField(bool numeric, std::size_t limit) {
+    std::string& field = lastField_;
     field.clear();
     if (!SkipBlanks()) {
         fieldLine_ = line_;
-        lastField_.clear();
         return Status::EndOfFile;
     }
     fieldLine_ = line_;
@@ -126,15 +126,14 @@ FieldReader::Status FieldReader::NextField(bool numeric, std::size_t limit, std:
         if (within)
             while (!field.empty() && IsBlank(field.back())) field.pop_back();
     }
-    lastField_ = field;
     if (!within) return Status::TooLong;
     ConsumeSeparator();
     return Status::Ok;
 }
 
 FieldReader::Status FieldReader::ReadNumber(double& value) {
-    std::string field;
-    if (const Status s = NextField(true, kMaxNumberField, field); s != Status::Ok) return s;
+    if (const Status s = NextField(true, kMaxNumberField); s != Status::Ok) return s;
+    const std::string& field = lastField_;
     if (field.empty()) {
         value = 0;
         return Status::Ok;
@@ -162,9 +161,8 @@ FieldReader::Status FieldReader::ReadInt16(std::int16_t& value) {
 }
 
 FieldReader::Status FieldReader::ReadText(std::string& value, std::size_t limit) {
-    std::string field;
-    if (const Status s = NextField(false, limit, field); s != Status::Ok) return s;
-    value = field;
+    if (const Status s = NextField(false, limit); s != Status::Ok) return s;
+    value = lastField_;
     return Status::Ok;
 }
 

@@ -57,7 +57,7 @@ private:
     bool SkipBlanks();
     void ConsumeSeparator();
     bool ReadQuoted(std::string& out, std::size_t limit);
-    Status NextField(bool numeric, std::size_t limit, std::string& field);
+    Status NextField(bool numeric, std::size_t limit);
 
     ByteSource* source_ = nullptr;
     std::string buffer_;
