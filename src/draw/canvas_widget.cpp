@@ -245,6 +245,12 @@ void CanvasWidget::FlushLines() {
         }
     }
     Dirty(bounds.adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF()));
+    // Their room serves the next segments: a plot's data line would grow
+    // it anew, copy by copy, on every paint.
+    straight.clear();
+    slanted.clear();
+    if (straight_.isEmpty()) straight_.swap(straight);
+    if (slanted_.isEmpty()) slanted_.swap(slanted);
 }
 
 // Solid upright lines written straight into the picture: a goal plot draws
