@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -193,7 +194,9 @@ void CanvasWidget::AddSegment(const QLineF& segment, Rgb colour, bool solid) {
         slanted_.append(segment);
 }
 
+// Also draws a fill held back (see HoldFill): it came before the segments.
 void CanvasWidget::FlushLines() {
+    DrawHeldFill();
     if (straight_.isEmpty() && slanted_.isEmpty()) return;
     QVector<QLineF> straight, slanted;
     straight.swap(straight_);
@@ -420,7 +423,8 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     curY_ = y2;
     if (OutsideStrips(DeviceBox(x1, y1, x2, y2))) return;
     texts_.Cover(x1, y1, x2, y2);
-    FlushLines();
+    // Segments drawn before it, not a fill held back: this fill may cover it.
+    if (!(straight_.isEmpty() && slanted_.isEmpty())) FlushLines();
     QRectF r = DeviceBox(x1, y1, x2, y2);
     // Never thinner than the pen, centred like a line of that width.
     const double minSide = MakePen(colour).widthF();
@@ -436,12 +440,13 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
 // large rectangle under a clip of many pieces goes through every one of its
 // rows, a piece at a time it touches only the pixels it changes.
 void CanvasWidget::FillDevice(const QRectF& r, const QColor& colour) {
-    QPainter& p = Painter();
-    p.setRenderHint(QPainter::Antialiasing, false);
     if (!strips_) {
-        p.fillRect(r, colour);
+        Realize();
+        HoldFill(r, colour.rgb());
         return;
     }
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::Antialiasing, false);
     const QRectF t = TouchedF(r);
     for (const QRect& piece : *strips_) {
         if (!t.intersects(QRectF(piece))) continue;
@@ -449,6 +454,64 @@ void CanvasWidget::FillDevice(const QRectF& r, const QColor& colour) {
         p.fillRect(r, colour);
     }
     p.setClipRegion(*strips_);
+}
+
+// The picture's pixels an unsmoothed fill of the device rectangle covers:
+// the raster engine maps the rectangle to the picture's pixels and rounds
+// each edge to the nearest pixel boundary.
+QRect CanvasWidget::FillPixels(const QRectF& deviceRect) const {
+    const qreal dpr = image_.devicePixelRatio();
+    const QRectF m = dpr == 1.0 ? deviceRect : QTransform::fromScale(dpr, dpr).mapRect(deviceRect);
+    int x1 = qRound(m.x()), y1 = qRound(m.y()), x2 = qRound(m.right()), y2 = qRound(m.bottom());
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    return QRect(x1, y1, x2 - x1, y2 - y1) & image_.rect();
+}
+
+// A fill waits for the next drawing call: when that is a fill too, the
+// pixels it covers are left to it. A box over its shadow then costs the
+// shadow's visible edges, not the whole shadow filled and filled over.
+void CanvasWidget::HoldFill(const QRectF& deviceRect, QRgb colour) {
+    const QRect pixels = FillPixels(deviceRect);
+    if (held_) {
+        const HeldFill earlier = *held_;
+        held_.reset();
+        const QRect covered = earlier.pixels & pixels;
+        if (covered.isEmpty()) {
+            WriteFill(earlier.rect, earlier.colour);
+        } else {
+            // What is left of the earlier rectangle: the bands above and
+            // below the covered part, and beside it.
+            const QRect& a = earlier.pixels;
+            const qreal dpr = image_.devicePixelRatio();
+            const auto piece = [dpr](QPoint from, QPoint to) {
+                const QRect r(from, to);
+                return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr);
+            };
+            WriteFill(piece(QPoint(a.left(), a.top()), QPoint(a.right(), covered.top() - 1)), earlier.colour);
+            WriteFill(piece(QPoint(a.left(), covered.bottom() + 1), QPoint(a.right(), a.bottom())), earlier.colour);
+            WriteFill(piece(QPoint(a.left(), covered.top()), QPoint(covered.left() - 1, covered.bottom())),
+                      earlier.colour);
+            WriteFill(piece(QPoint(covered.right() + 1, covered.top()), QPoint(a.right(), covered.bottom())),
+                      earlier.colour);
+        }
+    }
+    clean_ = false;  // something is drawn
+    if (!pixels.isEmpty()) held_ = HeldFill{deviceRect, pixels, colour};
+}
+
+void CanvasWidget::DrawHeldFill() {
+    if (!held_) return;
+    const HeldFill fill = *held_;
+    held_.reset();
+    WriteFill(fill.rect, fill.colour);
+}
+
+void CanvasWidget::WriteFill(const QRectF& deviceRect, QRgb colour) {
+    if (deviceRect.isEmpty()) return;
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(deviceRect, QColor::fromRgb(colour));
 }
 
 void CanvasWidget::PSet(double x, double y, Rgb colour) {

@@ -178,6 +178,10 @@ private:
     QRect Touched(const QRectF& deviceRect) const;  // with the pen's reach
     QRectF TouchedF(const QRectF& deviceRect) const;
     void FillDevice(const QRectF& deviceRect, const QColor& colour);
+    QRect FillPixels(const QRectF& deviceRect) const;
+    void HoldFill(const QRectF& deviceRect, QRgb colour);
+    void DrawHeldFill();
+    void WriteFill(const QRectF& deviceRect, QRgb colour);
     void DrawText(const QString& text, const QPointF& baseline, Rgb colour, double advance);
 
     QImage image_;
@@ -186,6 +190,12 @@ private:
     std::optional<QRegion> strips_;      // device pixels, while BeginStrips holds
     QVector<QRectF> stripRects_;         // the same, for quick tests
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
+    struct HeldFill {
+        QRectF rect;   // device pixels
+        QRect pixels;  // the picture's pixels it covers
+        QRgb colour;
+    };
+    std::optional<HeldFill> held_;  // a fill not yet drawn, before the segments
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
     // The fonts in use at this size, each with the advances measured in it:

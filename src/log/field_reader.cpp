@@ -1,6 +1,8 @@
 #include "field_reader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 
 #include "atomic_file.h"
@@ -41,8 +43,8 @@ bool FieldReader::Fill() {
     return !buffer_.empty();
 }
 
-int FieldReader::Peek() {
-    if (pos_ >= buffer_.size() && !Fill()) return -1;
+int FieldReader::PeekAfterFill() {
+    if (!Fill()) return -1;
     return static_cast<unsigned char>(buffer_[pos_]);
 }
 
@@ -90,13 +92,13 @@ bool FieldReader::ReadQuoted(std::string& out, std::size_t limit) {
     return true;
 }
 
-// The next field as text: quoted, or up to a comma or line end (a number
-// also ends at a blank).
-FieldReader::Status FieldReader::NextField(bool numeric, std::size_t limit, std::string& field) {
+// The next field as text, into lastField_: quoted, or up to a comma or line
+// end (a number also ends at a blank).
+FieldReader::Status FieldReader::NextField(bool numeric, std::size_t limit) {
+    std::string& field = lastField_;
     field.clear();
     if (!SkipBlanks()) {
         fieldLine_ = line_;
-        lastField_.clear();
         return Status::EndOfFile;
     }
     fieldLine_ = line_;
@@ -105,28 +107,33 @@ FieldReader::Status FieldReader::NextField(bool numeric, std::size_t limit, std:
     if (Peek() == '"') {
         within = ReadQuoted(field, limit);
     } else {
-        for (int c = Peek(); c >= 0 && c != ',' && !IsLineEnd(static_cast<char>(c)) &&
-                             !(numeric && IsBlank(static_cast<char>(c)));
-             c = Peek()) {
-            field += static_cast<char>(c);
-            ++pos_;
+        // A run of the buffer at a time: a field crosses a chunk's end
+        // rarely. It stops one byte past the limit, as a field too long is
+        // not read further.
+        while (Peek() >= 0) {
+            const char* begin = buffer_.data() + pos_;
+            const char* end = begin + std::min(buffer_.size() - pos_, limit + 1 - field.size());
+            const char* stop = begin;
+            while (stop != end && *stop != ',' && !IsLineEnd(*stop) && !(numeric && IsBlank(*stop))) ++stop;
+            field.append(begin, stop);
+            pos_ += static_cast<std::size_t>(stop - begin);
             if (field.size() > limit) {
                 within = false;
                 break;
             }
+            if (pos_ < buffer_.size()) break;  // at the field's end
         }
         if (within)
             while (!field.empty() && IsBlank(field.back())) field.pop_back();
     }
-    lastField_ = field;
     if (!within) return Status::TooLong;
     ConsumeSeparator();
     return Status::Ok;
 }
 
 FieldReader::Status FieldReader::ReadNumber(double& value) {
-    std::string field;
-    if (const Status s = NextField(true, kMaxNumberField, field); s != Status::Ok) return s;
+    if (const Status s = NextField(true, kMaxNumberField); s != Status::Ok) return s;
+    const std::string& field = lastField_;
     if (field.empty()) {
         value = 0;
         return Status::Ok;
@@ -154,9 +161,8 @@ FieldReader::Status FieldReader::ReadInt16(std::int16_t& value) {
 }
 
 FieldReader::Status FieldReader::ReadText(std::string& value, std::size_t limit) {
-    std::string field;
-    if (const Status s = NextField(false, limit, field); s != Status::Ok) return s;
-    value = field;
+    if (const Status s = NextField(false, limit); s != Status::Ok) return s;
+    value = lastField_;
     return Status::Ok;
 }
 
@@ -232,7 +238,9 @@ bool ParseDecimal(std::string_view text, double& value) {
         while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
+    bool exponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        exponent = true;
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
         std::size_t expDigits = 0;
@@ -241,9 +249,33 @@ bool ParseDecimal(std::string_view text, double& value) {
     }
     if (i != text.size()) return false;
 
-    std::string body(text.substr(bodyStart));
+    // Up to 15 digits and no exponent, the digits as a whole number and the
+    // power of ten of the point are both exact doubles, and one division of
+    // exact values is rounded correctly: the same number from_chars gives,
+    // at a fraction of the cost (a weight file is some 4,000 of these).
+    if (digits <= 15 && !exponent) {
+        static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        std::int64_t whole = 0;
+        int after = 0;  // digits after the point
+        bool point = false;
+        for (std::size_t k = bodyStart; k < text.size(); ++k) {
+            if (text[k] == '.') {
+                point = true;
+                continue;
+            }
+            whole = whole * 10 + (text[k] - '0');
+            if (point) ++after;
+        }
+        const double v = static_cast<double>(whole) / kTen[after];
+        value = negative ? -v : v;
+        return true;
+    }
+
+    std::string_view body = text.substr(bodyStart);
     // from_chars wants a digit before the point.
-    if (body[0] == '.') body.insert(body.begin(), '0');
+    std::string withZero;
+    if (body[0] == '.') body = withZero = "0" + std::string(body);
     double v = 0;
     const auto res = std::from_chars(body.data(), body.data() + body.size(), v);
     if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return false;

@@ -45,13 +45,19 @@ public:
     std::string Problem(Status s) const;
 
 private:
-    int Peek();
+    // The byte at the read position (-1 at the end); inline, as it runs for
+    // every byte of a file.
+    int Peek() {
+        if (pos_ < buffer_.size()) return static_cast<unsigned char>(buffer_[pos_]);
+        return PeekAfterFill();
+    }
+    int PeekAfterFill();
     int Get();
     bool Fill();
     bool SkipBlanks();
     void ConsumeSeparator();
     bool ReadQuoted(std::string& out, std::size_t limit);
-    Status NextField(bool numeric, std::size_t limit, std::string& field);
+    Status NextField(bool numeric, std::size_t limit);
 
     ByteSource* source_ = nullptr;
     std::string buffer_;

@@ -285,6 +285,99 @@ TEST(CanvasWidget, TextsAdoptedFromAnUnseenCanvasAreTheDrawnOnes) {
     }
 }
 
+namespace {
+
+// Passes every call on to the canvas and has it draw at once: what the
+// canvas gives when no drawing call waits for the next.
+class DrawnAtOnce : public Canvas {
+public:
+    explicit DrawnAtOnce(CanvasWidget& c) : c_(c) {}
+    void Line(double x1, double y1, double x2, double y2, Rgb colour) override { c_.Line(x1, y1, x2, y2, colour); Now(); }
+    void LineTo(double x2, double y2, Rgb colour) override { c_.LineTo(x2, y2, colour); Now(); }
+    void Box(double x1, double y1, double x2, double y2, Rgb colour) override { c_.Box(x1, y1, x2, y2, colour); Now(); }
+    void FillBox(double x1, double y1, double x2, double y2, Rgb colour) override { c_.FillBox(x1, y1, x2, y2, colour); Now(); }
+    void PSet(double x, double y, Rgb colour) override { c_.PSet(x, y, colour); Now(); }
+    void Circle(double x, double y, double radius, Rgb colour) override { c_.Circle(x, y, radius, colour); Now(); }
+    void SetCurrent(double x, double y) override { c_.SetCurrent(x, y); }
+    double CurrentX() const override { return c_.CurrentX(); }
+    double CurrentY() const override { return c_.CurrentY(); }
+    void Print(const std::string& text, Rgb colour) override { c_.Print(text, colour); Now(); }
+    double TextWidth(const std::string& text) override { return c_.TextWidth(text); }
+    double TextHeight(const std::string& text) override { return c_.TextHeight(text); }
+    void SetBold(bool bold) override { c_.SetBold(bold); }
+    void SetFontScale(double scale) override { c_.SetFontScale(scale); }
+    Rgb BackColor() const override { return c_.BackColor(); }
+    void SetBackColor(Rgb colour) override { c_.SetBackColor(colour); }
+    void Cls() override { c_.Cls(); }
+    void SetDrawWidth(int pixels) override { c_.SetDrawWidth(pixels); }
+    void SetDrawStyle(int style) override { c_.SetDrawStyle(style); }
+    void SetHourglass(bool busy) override { c_.SetHourglass(busy); }
+
+private:
+    void Now() { c_.Image(); }
+    CanvasWidget& c_;
+};
+
+// Fills over fills as the panels draw them: framed boxes over their
+// shadows at whole and fractional cells, boxes cleared, a fill within
+// another, fills overlapping in part or not at all, thin ones and lines.
+void DrawFillScene(Canvas& c) {
+    c.Cls();
+    ShadowBox(c, 16, 23, 15, 2, QB(1), QB(12));
+    ShadowBox(c, 32, 21, 34, 2, QB(1), QB(12));
+    ShadowBox(c, 10.5, 3.25, 50.3, 16.7, QB(0), QB(14));
+    ShadowBox(c, 0.1, 0.05, 70, 1.5, QB(2), QB(12));
+    ClearCells(c, 10.5, 3.25, 50.3, 16.7);
+    c.FillBox(36, 7, 468, 35, QB(0));
+    c.FillBox(164, 12, 211, 29, QB(15));
+    c.FillBox(200.4, 20.2, 300.6, 60.8, QB(4));
+    c.FillBox(610, 300, 700, 400, QB(5));
+    c.FillBox(100.25, 200.5, 100.75, 260, QB(6));
+    c.FillBox(90, 210, 130, 210.3, QB(7));
+    c.FillBox(120, 230, 120, 300, QB(9));
+    c.FillBox(60, 240, 200, 250, QB(10));
+    c.FillBox(80, 232, 82, 236, QB(10));
+    c.Line(50, 330, 400, 330, QB(11));
+    c.FillBox(40, 320, 420, 340, QB(3));
+    c.SetCurrent(45, 322);
+    c.Print("over the fill", QB(15));
+    c.FillBox(44, 326, 100, 334, QB(3));
+}
+
+struct FillCase {
+    const char* name;
+    int width, height;
+    friend void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FillsTest : public ::testing::TestWithParam<FillCase> {};
+
+}  // namespace
+
+// A fill waits for the next call, which may cover part of it: the picture
+// must be the one of every call drawn at once.
+TEST_P(FillsTest, FillsOverFillsGiveThePixelsOfEachDrawnAtOnce) {
+    CanvasWidget canvas;
+    canvas.resize(GetParam().width, GetParam().height);
+    canvas.show();
+    QCoreApplication::processEvents();
+    DrawnAtOnce atOnce(canvas);
+    DrawFillScene(atOnce);
+    const QImage drawn = canvas.Image().copy();
+    DrawFillScene(canvas);
+    EXPECT_TRUE(canvas.Image() == drawn);
+    DrawFillScene(canvas);  // over the same picture, texts stamped
+    EXPECT_TRUE(canvas.Image() == drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FillsTest,
+                         ::testing::Values(FillCase{"Size640x350", 640, 350}, FillCase{"Size1003x611", 1003, 611},
+                                           FillCase{"Size1000x700", 1000, 700}, FillCase{"Size1920x1080", 1920, 1080},
+                                           FillCase{"Size3840x2179", 3840, 2179}, FillCase{"Size641x351", 641, 351},
+                                           FillCase{"Size97x53", 97, 53}, FillCase{"Size13x7", 13, 7},
+                                           FillCase{"Size1x1", 1, 1}),
+                         [](const ::testing::TestParamInfo<FillCase>& p) { return std::string(p.param.name); });
+
 TEST(QtPrintTarget, PrintsToPdfWithoutEmptyTrailingPage) {
     QTemporaryDir dir;
     const std::string pdf = dir.filePath("out.pdf").toStdString();

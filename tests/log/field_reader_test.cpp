@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
+#include <random>
+
+#include "atomic_file.h"
 #include "field_reader.h"
 
 using namespace pondrel;
@@ -87,6 +92,77 @@ TEST(FieldReader, LineFields) {
         EXPECT_EQ(s, e);
     }
     EXPECT_EQ(r.ReadLineField(s), FieldReader::Status::EndOfFile);
+}
+
+// Short decimals are parsed without from_chars: the two must agree on every
+// value, to the last bit, the sign of zero included.
+TEST(ParseDecimal, AgreesWithFromChars) {
+    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.000", "999999999999999", "0.000000000000001",
+                                      "123456789012345.", ".123456789012345", "9007199254.740993",
+                                      "0.1", "0.3", "2.675", "1e-1", "1234567890123456", "0.0000000000000001"};
+    std::mt19937 random(7);
+    for (int n = 0; n < 20000; ++n) {
+        std::string t = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 17);
+        const int point = static_cast<int>(random() % (digits + 2));  // past the end: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) t += '.';
+            t += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        double parsed = 0;
+        ASSERT_TRUE(ParseDecimal(t, parsed));
+        const bool negative = t[0] == '-';
+        std::string body = t.substr(negative ? 1 : 0);
+        if (body[0] == '.') body.insert(body.begin(), '0');
+        double expected = 0;
+        std::from_chars(body.data(), body.data() + body.size(), expected);
+        if (negative) expected = -expected;
+        EXPECT_EQ(std::memcmp(&parsed, &expected, sizeof parsed), 0) << parsed << " against " << expected;
+    }
+}
+
+// Hands out its text a few bytes at a time, so that fields cross the ends
+// of what the reader holds.
+class TrickleSource : public ByteSource {
+public:
+    explicit TrickleSource(std::string text) : text_(std::move(text)) {}
+    std::size_t Read(char* buffer, std::size_t size) override {
+        // The first piece holds the byte order mark, as a file's first read does.
+        const std::size_t n = std::min({size, text_.size() - at_, at_ == 0 ? std::size_t{4} : 1 + at_ % 3});
+        std::memcpy(buffer, text_.data() + at_, n);
+        at_ += n;
+        return n;
+    }
+
+private:
+    std::string text_;
+    std::size_t at_ = 0;
+};
+
+TEST(FieldReader, StreamedInPiecesReadsAsFromMemory) {
+    const std::string text = "\xEF\xBB\xBF  12.5,\t-3 7\r\n,\"quoted, text\",word word \n" +
+                             std::string(70, '9') + ",1e2\r" + std::string(80, 'x') + "\n42";
+    FieldReader whole(text);
+    TrickleSource source(text);
+    FieldReader pieces(source);
+    for (int field = 0; field < 12; ++field) {
+        SCOPED_TRACE(field);
+        double a = -1, b = -1;
+        std::string sa, sb;
+        // Numbers, but the quoted and the long texts as texts.
+        const bool asText = field == 4 || field == 5 || field == 8;
+        const auto ra = asText ? whole.ReadText(sa) : whole.ReadNumber(a);
+        const auto rb = asText ? pieces.ReadText(sb) : pieces.ReadNumber(b);
+        EXPECT_EQ(ra, rb);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(sa, sb);
+        EXPECT_EQ(whole.LastField(), pieces.LastField());
+        EXPECT_EQ(whole.Line(), pieces.Line());
+    }
 }
 
 }  // namespace
