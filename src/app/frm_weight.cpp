@@ -28,6 +28,7 @@
 #include "file_info_panel.h"
 #include "file_names.h"
 #include "palette.h"
+#include "plot_data.h"
 #include "plot_panel.h"
 #include "message_text.h"
 #include "tool_pictures.h"
@@ -65,6 +66,14 @@ protected:
 
 private:
     int index_;
+};
+
+// Asks nothing: for a panel drawn where no one sees it.
+class NoDialogs : public UserDialogs {
+public:
+    int MessageBox(const std::string&, const std::string&, int) override { return IdOk; }
+    std::optional<std::string> OpenFileName(const FileDialogSpec&) override { return std::nullopt; }
+    std::optional<std::string> SaveFileName(const FileDialogSpec&) override { return std::nullopt; }
 };
 
 std::string FolderOf(const std::string& path) {
@@ -181,10 +190,60 @@ void FrmWeight::PrepareFirstOpening(int step) {
         unseen.create();
         unseen.setCursor(Qt::WaitCursor);
     }
-    // A panel's canvas also takes the menu bar's rows.
-    const int bar = menuBar()->isVisible() ? menuBar()->height() : 0;
-    if (canvas_->PrepareGlyphs(canvas_->size() + QSize(0, bar), step))
+    if (canvas_->PrepareGlyphs(PanelCanvasSize(), step))
         QMetaObject::invokeMethod(this, [this, step] { PrepareFirstOpening(step + 1); }, Qt::QueuedConnection);
+    else {
+        firstPrepared_ = true;
+        QueueRehearsal();
+    }
+}
+
+// A panel's canvas also takes the menu bar's rows.
+QSize FrmWeight::PanelCanvasSize() const {
+    const int bar = menuBar()->isVisible() ? menuBar()->height() : 0;
+    return canvas_->size() + QSize(0, bar);
+}
+
+// Most of a plot's texts (its scale, dates, results) depend on the weights,
+// so they cannot be ready before a weight file is: whenever the main display
+// has been painted with weights, each plot not yet drawn at the panels' size
+// from those weights is drawn, in an idle moment, into a picture never
+// shown, and the canvas keeps the measures and stamps of its texts. Its
+// first opening then copies its texts as a later one does, instead of
+// drawing them. A plot a step; none once a panel is up or the program ends.
+void FrmWeight::QueueRehearsal() {
+    if (rehearsalQueued_ || ended_ || !plot_) return;
+    rehearsalQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { RehearsePlot(CmdWeightPlot); }, Qt::QueuedConnection);
+}
+
+void FrmWeight::RehearsePlot(int code) {
+    if (code == CmdWeightPlot) rehearsalQueued_ = false;
+    if (ended_ || !plot_ || state_.CurrentView != -1 || opening_ != -1) return;
+    const QSize size = PanelCanvasSize();
+    const auto drawn = plotDrawnAt_.find(code);
+    const auto last = rehearsed_.find(code);
+    const bool known = (drawn != plotDrawnAt_.end() && drawn->second == size) ||
+                       (last != rehearsed_.end() && last->second.size == size && last->second.log == state_.log &&
+                        last->second.title == state_.doc.FileTitle);
+    AppState state = state_;  // the plot's data pass writes to its state
+    PlotData probe;
+    if (!size.isEmpty() && !known &&
+        RunDataPass(state.log, code == CmdGoalPlot ? PlotKind::Goal : PlotKind::Weight, probe)) {
+        rehearsed_[code] = Rehearsed{size, state_.log, state_.doc.FileTitle};
+        state.CurrentCommand = state.CurrentView = static_cast<std::int16_t>(code);
+        NoDialogs quiet;
+        CanvasWidget unseen;
+        unseen.MakeUnseen(size, *canvas_);
+        {
+            PlotPanel plot(PanelContext{state, unseen, quiet, env_.printer, [] {}});
+            plot.Open(code);
+            plot.Paint();
+        }
+        canvas_->AdoptTexts(unseen);
+    }
+    if (code == CmdWeightPlot)
+        QMetaObject::invokeMethod(this, [this] { RehearsePlot(CmdGoalPlot); }, Qt::QueuedConnection);
 }
 
 // ---- menus and toolbar ------------------------------------------------------
@@ -413,6 +472,9 @@ void FrmWeight::ShowMainDisplay() {
     canvas_->Cls();
     state_.CurrentView = -1;
     SetMainControlsVisible(true);
+    // Once the main display is on the screen (see QueueRehearsal); not before
+    // the first idle preparing is done, which goes on to it.
+    if (firstPrepared_) canvas_->installEventFilter(this);
     // The panel's focused button has gone: keys go to the window again.
     QWidget* focus = QApplication::focusWidget();
     if (isVisible() && (focus == nullptr || !focus->isVisible())) setFocus();
@@ -623,7 +685,10 @@ void FrmWeight::Redraw() {
         canvas_->FillBox(110, -2, 642, 380, canvas_->BackColor());
         return;
     }
-    if (Panel* p = PanelFor(state_.CurrentView); p != nullptr && panelOpen_) p->Paint();
+    if (Panel* p = PanelFor(state_.CurrentView); p != nullptr && panelOpen_) {
+        p->Paint();
+        if (p == plot_.get()) plotDrawnAt_[state_.CurrentView] = canvas_->size();
+    }
 }
 
 void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
@@ -687,6 +752,10 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
             this,
             [this] {
                 if (ended_) return;
+                if (firstPrepared_) {
+                    QueueRehearsal();
+                    return;
+                }
                 BuildPanels();
                 QMetaObject::invokeMethod(this, [this] { PrepareFirstOpening(0); }, Qt::QueuedConnection);
             },

@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
@@ -251,6 +252,12 @@ void CanvasWidget::FlushLines() {
         }
     }
     Dirty(bounds.adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF()));
+    // Their room serves the next segments: a plot's data line would grow
+    // it anew, copy by copy, on every paint.
+    straight.clear();
+    slanted.clear();
+    if (straight_.isEmpty()) straight_.swap(straight);
+    if (slanted_.isEmpty()) slanted_.swap(slanted);
 }
 
 // Solid upright lines written straight into the picture: a goal plot draws
@@ -664,6 +671,43 @@ bool CanvasWidget::PrepareGlyphs(const QSize& size, int font) {
     return font + 1 < kFonts;
 }
 
+void CanvasWidget::MakeUnseen(const QSize& size, CanvasWidget& shown) {
+    unseen_ = true;
+    // The memory of the shown canvas's picture, while it shows none: a new
+    // picture's pages would cost more than drawing it.
+    if (shown.image_.isNull()) memory_ = std::move(shown.memory_);
+    texts_.SetChanged({});
+    // Never shown, the widget would get its resize event only when shown.
+    const QSize old = this->size();
+    resize(size);
+    QResizeEvent event(size, old);
+    QCoreApplication::sendEvent(this, &event);
+    sized_.stamps.SetEager(true);
+}
+
+void CanvasWidget::AdoptTexts(CanvasWidget& unseen) {
+    unseen.EndPainting();
+    unseen.image_ = QImage();
+    if (!memory_) memory_ = std::move(unseen.memory_);
+    SizeTexts& from = unseen.sized_;
+    // Fonts measure alike, and stamps are made, only on alike devices.
+    if (!unseen.unseen_ || from.size.isEmpty() || unseen.logicalDpiY() != logicalDpiY() ||
+        unseen.devicePixelRatioF() != devicePixelRatioF())
+        return;
+    SizeTexts& to = from.size == sized_.size ? sized_ : otherSize_;
+    if (to.size != from.size) {
+        to.Clear();
+        to.size = from.size;
+    }
+    for (auto& [key, font] : from.fonts) {
+        std::unique_ptr<SizedFont>& mine = to.fonts[key];
+        if (!mine) mine.reset(new SizedFont{font->font, font->metrics, {}, {}, ++lastFontId_});
+        mine->advances.merge(font->advances);
+        mine->inks.merge(font->inks);
+    }
+    to.stamps.Merge(std::move(from.stamps));
+}
+
 // Every canvas text is drawn here.
 void CanvasWidget::Print(const std::string& text, Rgb colour) {
     const QString s = QString::fromStdString(text);
@@ -959,6 +1003,7 @@ void CanvasWidget::SetDrawStyle(int style) {
 
 void CanvasWidget::SetHourglass(bool busy) {
     if (tap_) tap_->SetHourglass(busy);
+    if (unseen_) return;
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ++busyDepth_;

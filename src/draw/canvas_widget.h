@@ -90,6 +90,17 @@ public:
     bool PrepareGlyphs(const QSize& size, int font);
     bool GlyphsPrepared() const { return !prepared_.empty(); }
 
+    // Makes this a canvas that is never shown, of `size`, drawn on only so
+    // that the first paint of `shown` at that size finds its texts measured
+    // and stamped (AdoptTexts): it keeps a text's stamp the first time it
+    // sees it, sets no wait cursor and tells screen readers nothing. It
+    // draws in the memory `shown` keeps for its picture while it has none.
+    void MakeUnseen(const QSize& size, CanvasWidget& shown);
+    // Takes the measures and stamps of the texts an unseen canvas has drawn,
+    // for when this canvas has that canvas's size, and the memory it lent.
+    // Nothing drawn changes; the unseen canvas's picture is gone.
+    void AdoptTexts(CanvasWidget& unseen);
+
     QPointF ToLogical(const QPointF& devicePoint) const;
     QRectF ToDevice(const QRectF& canvasRect) const;
 
@@ -217,6 +228,7 @@ private:
     mutable int lastFontId_ = 0;
     std::vector<QFont> prepared_;  // hold their glyph caches (PrepareGlyphs)
     bool stampTexts_ = true;
+    bool unseen_ = false;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     bool clean_ = true;  // the picture holds (or would hold) nothing but `cleanColour_`

@@ -35,6 +35,8 @@ struct WeightLog {
     // Goal weight of plan day d on the straight line from StartWeight
     // (d = 1) that reaches GoalWeight at d = DayCount + 1.
     double GoalLineValue(double d) const;
+
+    bool operator==(const WeightLog&) const = default;
 };
 
 // A log with the start-up values: start today, goal one year later,

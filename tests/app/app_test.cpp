@@ -603,6 +603,46 @@ TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
     EXPECT_EQ(dialogs.unexpected, 0);
 }
 
+// Once the main display is up with weights, the plots are drawn where no one
+// sees them, so that their first opening copies its texts: that opening
+// shows what texts drawn anew show, and the main display stays as it was.
+class FirstPlotOpeningTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstPlotOpeningTest, ShowsWhatTextsDrawnAnewShow) {
+    FrmWeight& f = StartWithWeights();
+    const auto settle = [] {
+        for (int i = 0; i < 6; ++i) QApplication::processEvents();
+    };
+    settle();
+    Trigger("mnuOptEdit");
+    settle();
+    Find<QPushButton>("edit_done_1")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(MainDisplayUp());
+    const QImage mainDisplay = f.Canvas().Image().copy();
+    const std::size_t heard = f.Canvas().DrawnTexts().Entries().size();
+    const qsizetype windows = QApplication::topLevelWidgets().size();
+    settle();
+    EXPECT_TRUE(f.Canvas().Image() == mainDisplay);
+    EXPECT_EQ(f.Canvas().DrawnTexts().Entries().size(), heard);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+
+    Trigger(GetParam());
+    settle();
+    const QImage opened = f.Canvas().Image().copy();
+    f.Canvas().SetTextStamps(false);
+    f.Canvas().RequestPaint();
+    settle();
+    EXPECT_TRUE(f.Canvas().Image() == opened);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plots, FirstPlotOpeningTest, ::testing::Values("mnuOptWPlot", "mnuOptGPlot"),
+                         [](const ::testing::TestParamInfo<const char*>& p) {
+                             return std::string(p.param) == "mnuOptWPlot" ? "WeightPlot" : "GoalPlot";
+                         });
+
 // An exit right after the first paint does none of that preparing.
 TEST_F(AppTest, AnExitRightAfterTheFirstPaintPreparesNothing) {
     w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs,

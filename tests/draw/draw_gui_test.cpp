@@ -252,6 +252,39 @@ TEST(CanvasWidget, StampsKeptThroughResizesAreTheDrawnOnesAtEachSize) {
     }
 }
 
+// Texts drawn on a canvas never shown, at the size a shown canvas will
+// have, are then copied by that canvas as its own would be, pixel for pixel;
+// meanwhile what it shows and reads out does not change.
+TEST(CanvasWidget, TextsAdoptedFromAnUnseenCanvasAreTheDrawnOnes) {
+    const QSize withMenus(1920, 1050), withoutMenus(1920, 1080);
+    CanvasWidget canvas;
+    canvas.show();
+    canvas.SetTextStamps(false);
+    const auto drawAt = [&](QSize size) {
+        canvas.resize(size);
+        QCoreApplication::processEvents();
+        DrawTextScene(canvas);
+        return canvas.Image().copy();
+    };
+    const QImage drawnWithout = drawAt(withoutMenus), drawnWith = drawAt(withMenus);
+    canvas.SetTextStamps(true);
+    for (bool cleared : {false, true}) {  // cleared: the unseen canvas draws in the shown one's memory
+        drawAt(withMenus);
+        if (cleared) canvas.Cls();
+        const QImage shown = canvas.Image().copy();
+        const std::size_t heard = canvas.DrawnTexts().Entries().size();
+        {
+            CanvasWidget unseen;
+            unseen.MakeUnseen(withoutMenus, canvas);
+            DrawTextScene(unseen);
+            canvas.AdoptTexts(unseen);
+        }
+        EXPECT_TRUE(canvas.Image() == shown) << "cleared " << cleared;
+        EXPECT_EQ(canvas.DrawnTexts().Entries().size(), heard) << "cleared " << cleared;
+        EXPECT_TRUE(drawAt(withoutMenus) == drawnWithout) << "cleared " << cleared;
+    }
+}
+
 namespace {
 
 // Passes every call on to the canvas and has it draw at once: what the
