@@ -96,6 +96,7 @@ public:
     // sees it, sets no wait cursor and tells screen readers nothing. It
     // draws in the memory `shown` keeps for its picture while it has none.
     void MakeUnseen(const QSize& size, CanvasWidget& shown);
+    bool Unseen() const { return unseen_; }
     // Takes the measures and stamps of the texts an unseen canvas has drawn,
     // for when this canvas has that canvas's size, and the memory it lent.
     // Nothing drawn changes; the unseen canvas's picture is gone.
