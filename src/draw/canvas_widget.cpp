@@ -18,9 +18,13 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pondrel {
 
@@ -442,6 +446,32 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     Dirty(r);
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// On a picture of more than 16 MB (3840 x 2160 is 33 MB), which with the
+// screen's copy of it no longer stays in a cache of a few tens of megabytes,
+// fills of more than 4 MB bypass the cache: a normal store first reads from
+// memory the pixels it overwrites.
+constexpr qint64 kStreamedPicture = qint64{1} << 22, kStreamedFill = qint64{1} << 20;  // pixels
+
+void StreamFill(QImage& image, const QRect& pixels, QRgb pixel) {
+    auto* bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        QRgb* at = bits + y * stride + pixels.left();
+        int n = pixels.width();
+        for (; n > 0 && (reinterpret_cast<std::uintptr_t>(at) & 15) != 0; --n) *at++ = pixel;
+        for (; n >= 4; n -= 4, at += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(at), four);
+        for (; n > 0; --n) *at++ = pixel;
+    }
+    _mm_sfence();
+}
+
+}  // namespace
+#endif
+
 // A filled device rectangle. Within strips it is filled strip by strip: a
 // large rectangle under a clip of many pieces goes through every one of its
 // rows, a piece at a time it touches only the pixels it changes.
@@ -515,6 +545,19 @@ void CanvasWidget::DrawHeldFill() {
 
 void CanvasWidget::WriteFill(const QRectF& deviceRect, QRgb colour) {
     if (deviceRect.isEmpty()) return;
+#if defined(__SSE2__)
+    const QRect pixels = FillPixels(deviceRect);
+    if (static_cast<qint64>(pixels.width()) * pixels.height() > kStreamedFill &&
+        static_cast<qint64>(image_.width()) * image_.height() > kStreamedPicture &&
+        image_.format() == QImage::Format_RGB32 && image_.isDetached()) {
+        if (painter_) {
+            painter_->end();
+            painter_.reset();
+        }
+        StreamFill(image_, pixels, 0xFF000000u | colour);
+        return;
+    }
+#endif
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(deviceRect, QColor::fromRgb(colour));

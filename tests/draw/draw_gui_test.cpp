@@ -378,6 +378,33 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FillsTest,
                                            FillCase{"Size1x1", 1, 1}),
                          [](const ::testing::TestParamInfo<FillCase>& p) { return std::string(p.param.name); });
 
+// On a large picture large fills are written past the cache: the pixels
+// must be the painter's fill of the same rectangle, every edge rounded alike.
+TEST(LargeFills, AreThePaintersFills) {
+    CanvasWidget canvas;
+    canvas.resize(3840, 2179);
+    canvas.show();
+    QCoreApplication::processEvents();
+    const struct {
+        double x1, y1, x2, y2;
+    } boxes[] = {{112, 14, 240, 336}, {0.3, 0.7, 639.6, 349.1}, {271.9, 27.5, 527.55, 321.2}, {-10, -5, 700, 400},
+                 {120.0625, 28.03, 248.97, 350}};
+    for (const auto& b : boxes) {
+        canvas.Cls();
+        canvas.FillBox(b.x1, b.y1, b.x2, b.y2, QB(1));
+        const QImage& drawn = canvas.Image();
+        QImage painted(drawn.size(), drawn.format());
+        painted.setDevicePixelRatio(drawn.devicePixelRatio());
+        painted.fill(Qt::white);
+        QPainter p(&painted);
+        p.fillRect(QRectF(QPointF(b.x1 * canvas.width() / 640.0, b.y1 * canvas.height() / 350.0),
+                          QPointF(b.x2 * canvas.width() / 640.0, b.y2 * canvas.height() / 350.0)),
+                   QColor(0, 0, 128));
+        p.end();
+        EXPECT_TRUE(drawn == painted) << b.x1 << ", " << b.y1 << " to " << b.x2 << ", " << b.y2;
+    }
+}
+
 TEST(QtPrintTarget, PrintsToPdfWithoutEmptyTrailingPage) {
     QTemporaryDir dir;
     const std::string pdf = dir.filePath("out.pdf").toStdString();
