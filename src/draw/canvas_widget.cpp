@@ -217,6 +217,12 @@ void CanvasWidget::FlushLines() {
     QVector<QLineF> straight, slanted;
     straight.swap(straight_);
     slanted.swap(slanted_);
+    if (unseen_) {
+        // Drawn only for its texts: lines leave none of their pixels, only
+        // the smoothing they leave set, which a text's stamp notes.
+        Painter().setRenderHint(QPainter::Antialiasing, !slanted.isEmpty());
+        return;
+    }
     QPen pen = MakePen(segmentColour_);
     if (segmentStyle_ == 0) pen.setStyle(Qt::SolidLine);
     // The union of the segments' rectangles (a point has none), from their

@@ -94,9 +94,11 @@ public:
     // Makes this a canvas that is never shown, of `size`, drawn on only so
     // that the first paint of `shown` at that size finds its texts measured
     // and stamped (AdoptTexts): it keeps a text's stamp the first time it
-    // sees it, sets no wait cursor and tells screen readers nothing. It
-    // draws in the memory `shown` keeps for its picture while it has none.
+    // sees it, draws no lines (only what texts land on matters), sets no
+    // wait cursor and tells screen readers nothing. It draws in the memory
+    // `shown` keeps for its picture while it has none.
     void MakeUnseen(const QSize& size, CanvasWidget& shown);
+    bool Unseen() const { return unseen_; }
     // Takes the measures and stamps of the texts an unseen canvas has drawn,
     // for when this canvas has that canvas's size, and the memory it lent.
     // Nothing drawn changes; the unseen canvas's picture is gone.
