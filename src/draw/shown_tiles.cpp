@@ -22,32 +22,33 @@ std::uint64_t Finish(std::uint64_t h) {
 
 std::uint64_t Rotate(std::uint64_t h, int by) { return (h << by) | (h >> (64 - by)); }
 
-// Four lanes of two pixels each, every step a one-to-one map of the lane:
-// a change of any one pixel always changes the hash.
+// Eight lanes of two pixels each (a cache line a step), every step a
+// one-to-one map of its lane: a change of any one pixel always changes the
+// hash.
 std::uint64_t HashOf(const QImage& image, const QRect& tile) {
-    std::uint64_t a = 0x243F6A8885A308D3ULL, b = 0x13198A2E03707344ULL, c = 0xA4093822299F31D0ULL,
-                  d = 0x082EFA98EC4E6C89ULL;
+    constexpr int kLanes = 8;
+    std::uint64_t lane[kLanes];
+    for (int k = 0; k < kLanes; ++k) lane[k] = 0x243F6A8885A308D3ULL * static_cast<std::uint64_t>(2 * k + 1);
     const uchar* bits = image.constBits();
     const qsizetype stride = image.bytesPerLine();
+    const int bytes = tile.width() * 4;
     for (int y = tile.top(); y <= tile.bottom(); ++y) {
         const uchar* row = bits + y * stride + static_cast<qsizetype>(tile.left()) * 4;
-        const int bytes = tile.width() * 4;
         int at = 0;
-        for (; at + 32 <= bytes; at += 32) {
-            std::uint64_t w[4];
+        for (; at + 8 * kLanes <= bytes; at += 8 * kLanes) {
+            std::uint64_t w[kLanes];
             std::memcpy(w, row + at, sizeof w);
-            a = (a ^ w[0]) * kMultiplier;
-            b = (b ^ w[1]) * kMultiplier;
-            c = (c ^ w[2]) * kMultiplier;
-            d = (d ^ w[3]) * kMultiplier;
+            for (int k = 0; k < kLanes; ++k) lane[k] = (lane[k] ^ w[k]) * kMultiplier;
         }
         for (; at < bytes; at += 4) {
             std::uint32_t p;
             std::memcpy(&p, row + at, sizeof p);
-            a = (a ^ p) * kMultiplier;
+            lane[0] = (lane[0] ^ p) * kMultiplier;
         }
     }
-    return Finish(a) ^ Rotate(Finish(b), 17) ^ Rotate(Finish(c), 31) ^ Rotate(Finish(d), 47);
+    std::uint64_t h = 0;
+    for (int k = 0; k < kLanes; ++k) h ^= Rotate(Finish(lane[k]), 8 * k + 1);
+    return h;
 }
 
 }  // namespace
