@@ -206,7 +206,7 @@ QSize FrmWeight::PanelCanvasSize() const {
 
 // Most of a plot's texts (its scale, dates, results) depend on the weights,
 // so they cannot be ready before a weight file is: whenever the main display
-// has been painted with weights, each plot not yet drawn at the panels' size
+// has been painted with weights or a file has been read, each plot not yet drawn at the panels' size
 // from those weights is drawn, in an idle moment, into a picture never
 // shown, and the canvas keeps the measures and stamps of its texts. Its
 // first opening then copies its texts as a later one does, instead of
@@ -558,6 +558,8 @@ void FrmWeight::CmdOpenFile() {
     RefreshRecentMenu();
     state_.doc.Saved = true;
     lastFolder_ = FolderOf(state_.doc.FilePath);
+    // The main display stays as it was, so no paint of it says so.
+    if (firstPrepared_) QueueRehearsal();
 }
 
 void FrmWeight::SaveCommand() {

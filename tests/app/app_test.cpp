@@ -606,17 +606,31 @@ TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
 // Once the main display is up with weights, the plots are drawn where no one
 // sees them, so that their first opening copies its texts: that opening
 // shows what texts drawn anew show, and the main display stays as it was.
-class FirstPlotOpeningTest : public AppTest, public ::testing::WithParamInterface<const char*> {};
+struct FirstPlotCase {
+    const char* name;
+    const char* menu;
+    bool fromFile;  // the weights read from a file on the main display, else back from the editor
+    friend void PrintTo(const FirstPlotCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FirstPlotOpeningTest : public AppTest, public ::testing::WithParamInterface<FirstPlotCase> {};
 
 TEST_P(FirstPlotOpeningTest, ShowsWhatTextsDrawnAnewShow) {
+    const FirstPlotCase& c = GetParam();
     FrmWeight& f = StartWithWeights();
     const auto settle = [] {
         for (int i = 0; i < 6; ++i) QApplication::processEvents();
     };
     settle();
-    Trigger("mnuOptEdit");
-    settle();
-    Find<QPushButton>("edit_done_1")->click();
+    if (c.fromFile) {
+        ASSERT_TRUE(WriteWeightFile(Path("w.wyw"), f.State().log));
+        f.State().log.Weights.fill(0);
+        f.OpenNamedFile(Path("w.wyw"));
+    } else {
+        Trigger("mnuOptEdit");
+        settle();
+        Find<QPushButton>("edit_done_1")->click();
+    }
     QApplication::processEvents();
     ASSERT_TRUE(MainDisplayUp());
     const QImage mainDisplay = f.Canvas().Image().copy();
@@ -627,7 +641,7 @@ TEST_P(FirstPlotOpeningTest, ShowsWhatTextsDrawnAnewShow) {
     EXPECT_EQ(f.Canvas().DrawnTexts().Entries().size(), heard);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 
-    Trigger(GetParam());
+    Trigger(c.menu);
     settle();
     const QImage opened = f.Canvas().Image().copy();
     f.Canvas().SetTextStamps(false);
@@ -638,10 +652,12 @@ TEST_P(FirstPlotOpeningTest, ShowsWhatTextsDrawnAnewShow) {
     EXPECT_EQ(dialogs.unexpected, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plots, FirstPlotOpeningTest, ::testing::Values("mnuOptWPlot", "mnuOptGPlot"),
-                         [](const ::testing::TestParamInfo<const char*>& p) {
-                             return std::string(p.param) == "mnuOptWPlot" ? "WeightPlot" : "GoalPlot";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Plots, FirstPlotOpeningTest,
+    ::testing::Values(FirstPlotCase{"WeightPlotAfterTheEditor", "mnuOptWPlot", false},
+                      FirstPlotCase{"GoalPlotAfterTheEditor", "mnuOptGPlot", false},
+                      FirstPlotCase{"WeightPlotAfterAFileIsRead", "mnuOptWPlot", true}),
+    [](const ::testing::TestParamInfo<FirstPlotCase>& p) { return std::string(p.param.name); });
 
 // An exit right after the first paint does none of that preparing.
 TEST_F(AppTest, AnExitRightAfterTheFirstPaintPreparesNothing) {
