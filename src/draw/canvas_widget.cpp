@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QPainter>
@@ -454,6 +455,7 @@ namespace {
 // fills of more than 4 MB bypass the cache: a normal store first reads from
 // memory the pixels it overwrites.
 constexpr qint64 kStreamedPicture = qint64{1} << 22, kStreamedFill = qint64{1} << 20;  // pixels
+constexpr qint64 kStreamedCopy = qint64{1} << 16;  // pixels
 
 void StreamFill(QImage& image, const QRect& pixels, QRgb pixel) {
     auto* bits = reinterpret_cast<QRgb*>(image.bits());
@@ -465,6 +467,25 @@ void StreamFill(QImage& image, const QRect& pixels, QRgb pixel) {
         for (; n > 0 && (reinterpret_cast<std::uintptr_t>(at) & 15) != 0; --n) *at++ = pixel;
         for (; n >= 4; n -= 4, at += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(at), four);
         for (; n > 0; --n) *at++ = pixel;
+    }
+    _mm_sfence();
+}
+
+bool Streamed(const QImage& picture) { return static_cast<qint64>(picture.width()) * picture.height() > kStreamedPicture; }
+
+// Rows of `from` into `to`, `by` pixels further, past the cache.
+void StreamCopy(const QImage& from, const QRect& rect, QImage& to, QPoint by) {
+    const uchar* source = from.constBits();
+    uchar* target = to.bits();
+    const qsizetype sourceStride = from.bytesPerLine(), targetStride = to.bytesPerLine();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source + y * sourceStride) + rect.left();
+        auto* at = reinterpret_cast<QRgb*>(target + (y + by.y()) * targetStride) + rect.left() + by.x();
+        int n = rect.width();
+        for (; n > 0 && (reinterpret_cast<std::uintptr_t>(at) & 15) != 0; --n) *at++ = *in++;
+        for (; n >= 4; n -= 4, at += 4, in += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+        for (; n > 0; --n) *at++ = *in++;
     }
     _mm_sfence();
 }
@@ -547,8 +568,7 @@ void CanvasWidget::WriteFill(const QRectF& deviceRect, QRgb colour) {
     if (deviceRect.isEmpty()) return;
 #if defined(__SSE2__)
     const QRect pixels = FillPixels(deviceRect);
-    if (static_cast<qint64>(pixels.width()) * pixels.height() > kStreamedFill &&
-        static_cast<qint64>(image_.width()) * image_.height() > kStreamedPicture &&
+    if (static_cast<qint64>(pixels.width()) * pixels.height() > kStreamedFill && Streamed(image_) &&
         image_.format() == QImage::Format_RGB32 && image_.isDetached()) {
         if (painter_) {
             painter_->end();
@@ -1101,7 +1121,33 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     // the event's clip of many pieces Qt copies row by row as a pattern fill
     // and hands a tall strip to its thread pool, whose wake-ups cost more than
     // the copy; under one rectangle the copy takes its direct path.
+#if defined(__SSE2__)
+    // On a picture too large for the cache, large rectangles go into the
+    // window's picture past the cache too, when it is a 32-bit image at whole
+    // pixels from this one: its pixels are next read by the display, not by
+    // this program.
+    QPaintDevice* device = p.paintEngine() != nullptr ? p.paintEngine()->paintDevice() : nullptr;
+    auto* window = device != nullptr && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const QTransform& toWindow = p.deviceTransform();
+    const QPoint by(static_cast<int>(toWindow.dx()), static_cast<int>(toWindow.dy()));
+    const bool streamed = window != nullptr && dpr == 1.0 && window->devicePixelRatio() == 1.0 &&
+                          image_.format() == QImage::Format_RGB32 &&
+                          // opaque: the same pixels in either
+                          (window->format() == QImage::Format_RGB32 ||
+                           window->format() == QImage::Format_ARGB32_Premultiplied) &&
+                          Streamed(image_) && toWindow.type() <= QTransform::TxTranslate && toWindow.dx() == by.x() &&
+                          toWindow.dy() == by.y() && window->isDetached();
+#endif
     for (const QRect& r : event->region()) {
+#if defined(__SSE2__)
+        if (streamed && static_cast<qint64>(r.width()) * r.height() > kStreamedCopy) {
+            const QRect inside = r & image_.rect() & window->rect().translated(-by);
+            if (inside == r) {
+                StreamCopy(image_, r, *window, by);
+                continue;
+            }
+        }
+#endif
         p.setClipRect(r);
         p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }

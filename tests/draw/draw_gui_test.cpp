@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -403,6 +405,28 @@ TEST(LargeFills, AreThePaintersFills) {
         p.end();
         EXPECT_TRUE(drawn == painted) << b.x1 << ", " << b.y1 << " to " << b.x2 << ", " << b.y2;
     }
+}
+
+// What the window shows of the canvas is its picture, however it was copied
+// there (past the cache on a large picture), the canvas not at the window's
+// corner. (At a pixel ratio of 1 only: the window's grab is scaled at others.)
+TEST_P(FillsTest, TheWindowShowsThePicture) {
+    QWidget window;
+    window.resize(GetParam().width + 20, GetParam().height + 30);
+    CanvasWidget canvas(&window);
+    canvas.setGeometry(7, 23, GetParam().width, GetParam().height);
+    window.show();
+    QCoreApplication::processEvents();
+    canvas.Cls();
+    DrawFillScene(canvas);
+    canvas.FlushNow();
+    QCoreApplication::processEvents();
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+    const QImage& picture = canvas.Image();
+    ASSERT_FALSE(shown.isNull());
+    const qreal dpr = picture.devicePixelRatio();
+    const QImage part = shown.copy(QRect(QPoint(7, 23) * dpr, picture.size())).convertToFormat(picture.format());
+    EXPECT_TRUE(part == picture);
 }
 
 TEST(QtPrintTarget, PrintsToPdfWithoutEmptyTrailingPage) {
