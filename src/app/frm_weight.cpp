@@ -227,7 +227,10 @@ void FrmWeight::RehearsePlot(int code) {
     const QSize size = PanelCanvasSize();
     const auto drawn = plotDrawnAt_.find(code);
     const auto last = rehearsed_.find(code);
-    if (size.isEmpty() || (drawn != plotDrawnAt_.end() && drawn->second == size) ||
+    // Texts whose glyphs are filled as outlines would make the step hold up
+    // input for tens of milliseconds.
+    if (size.isEmpty() || !CanvasWidget::TextsFromGlyphCache(size) ||
+        (drawn != plotDrawnAt_.end() && drawn->second == size) ||
         (last != rehearsed_.end() && last->second.size == size && last->second.log == state_.log &&
          last->second.title == state_.doc.FileTitle))
         return;
