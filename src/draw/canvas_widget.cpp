@@ -180,9 +180,8 @@ void CanvasWidget::MarkDirty(const QRect& r) {
 void CanvasWidget::FlushDirty(bool now) {
     FlushLines();
     if (dirty_.isEmpty()) return;
-    const QRegion r = ShownChanged(dirty_ & QRegion(rect()));
+    const QRegion r = dirty_ & QRegion(rect());
     dirty_ = QRegion();
-    if (r.isEmpty()) return;
     if (now)
         repaint(r);
     else
@@ -190,17 +189,6 @@ void CanvasWidget::FlushDirty(bool now) {
 }
 
 void CanvasWidget::FlushNow() { FlushDirty(true); }
-
-// Of a changed region of the widget, what differs from what the screen
-// shows: a repaint that gives most of the picture its old pixels copies
-// only the rest.
-QRegion CanvasWidget::ShownChanged(const QRegion& changed) {
-    if (image_.isNull() || image_.devicePixelRatio() != 1.0) {
-        shown_.Forget(changed);
-        return changed;
-    }
-    return shown_.Changed(image_, changed);
-}
 
 // Line segments of one colour and pen (a plot's data line, the goal plot's
 // bars) are collected and drawn in one call each for the straight and the
@@ -376,7 +364,6 @@ void CanvasWidget::MakeImage() {
     }
     image_.setDevicePixelRatio(dpr);
     image_.fill(ToQColor(back_));
-    shown_.Reset(image_.size());
     clean_ = true;
     cleanColour_ = back_;
     texts_.Clear();
@@ -1108,10 +1095,6 @@ void CanvasWidget::PaintNow() {
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     EndPainting();
-    // What was drawn since the last copy, wherever it shows now, is newer
-    // than what the tiles' hashes hold.
-    shown_.Forget(dirty_);
-    if (strips_) shown_.Forget(*strips_);
     QPainter p(this);
     if (image_.isNull()) {
         for (const QRect& r : event->region()) p.fillRect(r, ToQColor(cleanColour_));

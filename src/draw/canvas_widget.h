@@ -17,7 +17,6 @@
 
 #include "canvas.h"
 #include "canvas_texts.h"
-#include "shown_tiles.h"
 #include "text_stamps.h"
 
 namespace pondrel {
@@ -174,7 +173,6 @@ private:
     void Dirty(const QRectF& deviceRect);
     void MarkDirty(const QRect& deviceRect);  // exactly these pixels
     void FlushDirty(bool now);
-    QRegion ShownChanged(const QRegion& changed);
     void Shown(const QRegion& painted);
     void AddSegment(const QLineF& segment, Rgb colour, bool solid = false);
     void FlushLines();
@@ -194,7 +192,6 @@ private:
     QImage image_;
     std::unique_ptr<QPainter> painter_;  // open while drawing calls arrive
     QRegion dirty_;                      // changed, not yet on the screen
-    ShownTiles shown_;                   // what the screen shows, tile by tile
     std::optional<QRegion> strips_;      // device pixels, while BeginStrips holds
     QVector<QRectF> stripRects_;         // the same, for quick tests
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn

@@ -16,7 +16,6 @@
 #include "canvas_routines.h"
 #include "canvas_scroll_bar.h"
 #include "canvas_widget.h"
-#include "painted_region.h"
 #include "print_job.h"
 #include "qt_dialogs.h"
 #include "qt_print_page.h"
@@ -323,6 +322,7 @@ private:
 // shadows at whole and fractional cells, boxes cleared, a fill within
 // another, fills overlapping in part or not at all, thin ones and lines.
 void DrawFillScene(Canvas& c) {
+    c.Cls();
     ShadowBox(c, 16, 23, 15, 2, QB(1), QB(12));
     ShadowBox(c, 32, 21, 34, 2, QB(1), QB(12));
     ShadowBox(c, 10.5, 3.25, 50.3, 16.7, QB(0), QB(14));
@@ -364,7 +364,6 @@ TEST_P(FillsTest, FillsOverFillsGiveThePixelsOfEachDrawnAtOnce) {
     DrawnAtOnce atOnce(canvas);
     DrawFillScene(atOnce);
     const QImage drawn = canvas.Image().copy();
-    canvas.Cls();
     DrawFillScene(canvas);
     EXPECT_TRUE(canvas.Image() == drawn);
     DrawFillScene(canvas);  // over the same picture, texts stamped
@@ -404,61 +403,6 @@ TEST(LargeFills, AreThePaintersFills) {
         p.end();
         EXPECT_TRUE(drawn == painted) << b.x1 << ", " << b.y1 << " to " << b.x2 << ", " << b.y2;
     }
-}
-
-// A copy to the screen leaves out what the screen already shows: a repaint
-// that gives the picture its old pixels copies nothing, and whatever came
-// between (a change, the change undone, a paint the window system asked
-// for) the screen shows the picture after every copy.
-TEST(CanvasWidget, OnlyWhatDiffersFromTheScreenIsCopied) {
-    CanvasWidget canvas;
-    canvas.resize(1920, 1080);
-    canvas.show();
-    QCoreApplication::processEvents();
-    PaintedRegion watch(&canvas);
-    QImage screen;
-    const auto copied = [&] {  // what the copy painted; the screen as it is then
-        watch.region = QRegion();
-        canvas.FlushNow();
-        QCoreApplication::processEvents();
-        QPainter p(&screen);
-        p.setClipRegion(watch.region);
-        p.drawImage(0, 0, canvas.Image());
-        return watch.region;
-    };
-    const auto change = [&](Canvas& c) {
-        DrawFillScene(c);
-        c.FillBox(300, 100, 340, 120, QB(4));
-        c.SetCurrent(120, 150);
-        c.Print("changed", QB(14));
-    };
-    DrawFillScene(canvas);
-    canvas.repaint();
-    screen = canvas.Image().copy();
-    for (int pass = 0; pass < 3; ++pass) {
-        DrawFillScene(canvas);
-        copied();
-    }
-    DrawFillScene(canvas);
-    EXPECT_TRUE(copied().isEmpty());
-    EXPECT_TRUE(screen == canvas.Image());
-
-    change(canvas);
-    EXPECT_FALSE(copied().isEmpty());
-    EXPECT_TRUE(screen == canvas.Image()) << "changed";
-    DrawFillScene(canvas);
-    copied();
-    EXPECT_TRUE(screen == canvas.Image()) << "change undone";
-
-    change(canvas);
-    canvas.repaint();  // asked for by the window system, before the copy
-    screen = canvas.Image().copy();
-    DrawFillScene(canvas);
-    copied();
-    EXPECT_TRUE(screen == canvas.Image()) << "undone after a paint of the window system's";
-    change(canvas);
-    copied();
-    EXPECT_TRUE(screen == canvas.Image()) << "changed again";
 }
 
 TEST(QtPrintTarget, PrintsToPdfWithoutEmptyTrailingPage) {
