@@ -206,11 +206,12 @@ QSize FrmWeight::PanelCanvasSize() const {
 
 // Most of a plot's texts (its scale, dates, results) depend on the weights,
 // so they cannot be ready before a weight file is: whenever the main display
-// has been painted with weights or a file has been read, each plot not yet drawn at the panels' size
-// from those weights is drawn, in an idle moment, into a picture never
-// shown, and the canvas keeps the measures and stamps of its texts. Its
-// first opening then copies its texts as a later one does, instead of
-// drawing them. A plot a step; none once a panel is up or the program ends.
+// has been painted or a file has been read, each plot not yet drawn at the
+// panels' size, nor from these weights, is drawn in an idle moment into a
+// picture never shown, and the canvas keeps the measures and stamps of its
+// texts. Its first opening then copies its texts as a later one does,
+// instead of drawing them. A plot a step; none once a panel is up or the
+// program ends.
 void FrmWeight::QueueRehearsal() {
     if (rehearsalQueued_ || ended_ || !plot_) return;
     rehearsalQueued_ = true;
@@ -218,32 +219,35 @@ void FrmWeight::QueueRehearsal() {
 }
 
 void FrmWeight::RehearsePlot(int code) {
-    if (code == CmdWeightPlot) rehearsalQueued_ = false;
+    if (code == CmdWeightPlot) {
+        rehearsalQueued_ = false;
+        QMetaObject::invokeMethod(this, [this] { RehearsePlot(CmdGoalPlot); }, Qt::QueuedConnection);
+    }
     if (ended_ || !plot_ || state_.CurrentView != -1 || opening_ != -1) return;
     const QSize size = PanelCanvasSize();
     const auto drawn = plotDrawnAt_.find(code);
     const auto last = rehearsed_.find(code);
-    const bool known = (drawn != plotDrawnAt_.end() && drawn->second == size) ||
-                       (last != rehearsed_.end() && last->second.size == size && last->second.log == state_.log &&
-                        last->second.title == state_.doc.FileTitle);
+    // Texts whose glyphs are filled as outlines would make the step hold up
+    // input for tens of milliseconds.
+    if (size.isEmpty() || !CanvasWidget::TextsFromGlyphCache(size) ||
+        (drawn != plotDrawnAt_.end() && drawn->second == size) ||
+        (last != rehearsed_.end() && last->second.size == size && last->second.log == state_.log &&
+         last->second.title == state_.doc.FileTitle))
+        return;
     AppState state = state_;  // the plot's data pass writes to its state
     PlotData probe;
-    if (!size.isEmpty() && !known &&
-        RunDataPass(state.log, code == CmdGoalPlot ? PlotKind::Goal : PlotKind::Weight, probe)) {
-        rehearsed_[code] = Rehearsed{size, state_.log, state_.doc.FileTitle};
-        state.CurrentCommand = state.CurrentView = static_cast<std::int16_t>(code);
-        NoDialogs quiet;
-        CanvasWidget unseen;
-        unseen.MakeUnseen(size, *canvas_);
-        {
-            PlotPanel plot(PanelContext{state, unseen, quiet, env_.printer, [] {}});
-            plot.Open(code);
-            plot.Paint();
-        }
-        canvas_->AdoptTexts(unseen);
+    if (!RunDataPass(state.log, code == CmdGoalPlot ? PlotKind::Goal : PlotKind::Weight, probe)) return;
+    rehearsed_[code] = Rehearsed{size, state_.log, state_.doc.FileTitle};
+    state.CurrentCommand = state.CurrentView = static_cast<std::int16_t>(code);
+    NoDialogs quiet;
+    CanvasWidget unseen;
+    unseen.MakeUnseen(size, *canvas_);
+    {
+        PlotPanel plot(PanelContext{state, unseen, quiet, env_.printer, [] {}});
+        plot.Open(code);
+        plot.Paint();
     }
-    if (code == CmdWeightPlot)
-        QMetaObject::invokeMethod(this, [this] { RehearsePlot(CmdGoalPlot); }, Qt::QueuedConnection);
+    canvas_->AdoptTexts(unseen);
 }
 
 // ---- menus and toolbar ------------------------------------------------------

@@ -36,6 +36,15 @@ constexpr double kUnitsY = 350.0;
 
 QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
+// Above this size Qt fills glyphs as outlines, smoothed at the fraction of a
+// pixel they stand on (the same limit as Qt's). Raising Qt's limit
+// (QT_MAX_CACHED_GLYPH_SIZE) is no way round it: Qt 6.4 then draws no glyph
+// above 64 pixels at all.
+bool FromGlyphCache(const QFont& font) {
+    const int maxCached = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+    return font.pixelSize() <= (maxCached > 0 ? std::min(maxCached, 64) : 64);
+}
+
 }  // namespace
 
 // The picture's memory, mapped for itself: it goes back to the system the
@@ -678,8 +687,8 @@ bool CanvasWidget::PrepareGlyphs(const QSize& size, int font) {
     if (size.isEmpty() || font < 0 || font >= kFonts) return false;
     if (font == 0) prepared_.clear();
     const QFont f = MakeFont(size, fonts[font].first, fonts[font].second);
-    // Above 64 pixels Qt keeps no glyphs: there is nothing to prepare.
-    if (f.pixelSize() > 64) return font + 1 < kFonts;
+    // Qt keeps no glyphs it fills as outlines: there is nothing to prepare.
+    if (!FromGlyphCache(f)) return font + 1 < kFonts;
     QString glyphs;
     for (char16_t c = 0x21; c < 0x7F; ++c) glyphs += QChar(c);
     const QFontMetricsF metrics(f, this);
@@ -696,6 +705,8 @@ bool CanvasWidget::PrepareGlyphs(const QSize& size, int font) {
     prepared_.push_back(f);
     return font + 1 < kFonts;
 }
+
+bool CanvasWidget::TextsFromGlyphCache(const QSize& size) { return FromGlyphCache(MakeFont(size, 1.0, false)); }
 
 void CanvasWidget::MakeUnseen(const QSize& size, CanvasWidget& shown) {
     unseen_ = true;
@@ -914,12 +925,7 @@ bool CanvasWidget::MoveRows(double x1, double top, double x2, double rowHeight, 
     if (strips_ || image_.isNull() || clean_ || count < 2 || std::abs(by) >= count || !(rowHeight > 0) ||
         top < 0 || image_.devicePixelRatio() != 1.0 || image_.format() != QImage::Format_RGB32)
         return false;
-    // Above this size Qt fills glyphs as outlines, smoothed at the fraction
-    // of a pixel they stand on (the same limit as Qt's). Raising Qt's limit
-    // (QT_MAX_CACHED_GLYPH_SIZE) is no way round it: Qt 6.4 then draws no
-    // glyph above 64 pixels at all.
-    const int maxCached = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
-    if (FontNow().pixelSize() > (maxCached > 0 ? std::min(maxCached, 64) : 64)) return false;
+    if (!FromGlyphCache(FontNow())) return false;
     EndPainting();
 
     // Each row's pixel rows start at its edge (rounded as a fill rounds it);

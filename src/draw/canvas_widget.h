@@ -89,6 +89,9 @@ public:
     // One font a call, from 0; true while another font remains.
     bool PrepareGlyphs(const QSize& size, int font);
     bool GlyphsPrepared() const { return !prepared_.empty(); }
+    // Whether Qt draws the canvas font of a canvas of `size` from its glyph
+    // cache; above 64 pixels it fills every glyph's outline, at far more cost.
+    static bool TextsFromGlyphCache(const QSize& size);
 
     // Makes this a canvas that is never shown, of `size`, drawn on only so
     // that the first paint of `shown` at that size finds its texts measured
