@@ -68,14 +68,6 @@ private:
     int index_;
 };
 
-// Asks nothing: for a panel drawn where no one sees it.
-class NoDialogs : public UserDialogs {
-public:
-    int MessageBox(const std::string&, const std::string&, int) override { return IdOk; }
-    std::optional<std::string> OpenFileName(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<std::string> SaveFileName(const FileDialogSpec&) override { return std::nullopt; }
-};
-
 std::string FolderOf(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
 }
@@ -239,7 +231,7 @@ void FrmWeight::RehearsePlot(int code) {
     if (!RunDataPass(state.log, code == CmdGoalPlot ? PlotKind::Goal : PlotKind::Weight, probe)) return;
     rehearsed_[code] = Rehearsed{size, state_.log, state_.doc.FileTitle};
     state.CurrentCommand = state.CurrentView = static_cast<std::int16_t>(code);
-    NoDialogs quiet;
+    QuietDialogs quiet;
     CanvasWidget unseen;
     unseen.MakeUnseen(size, *canvas_);
     {

@@ -26,19 +26,17 @@ namespace pondrel::cli {
 namespace {
 
 // Message boxes of the panels answered at once; what they said is kept.
-class QuietDialogs : public UserDialogs {
+class HeardDialogs : public QuietDialogs {
 public:
-    int MessageBox(const std::string& text, const std::string&, int) override {
+    int MessageBox(const std::string& text, const std::string& title, int code) override {
         said = text;
-        return IdOk;
+        return QuietDialogs::MessageBox(text, title, code);
     }
-    std::optional<std::string> OpenFileName(const FileDialogSpec&) override { return std::nullopt; }
-    std::optional<std::string> SaveFileName(const FileDialogSpec&) override { return std::nullopt; }
     std::string said;
 };
 
 void WritePdf(const PrintoutJob& job, const std::string& path, CliIo& io) {
-    QuietDialogs dialogs;
+    HeardDialogs dialogs;
     QTemporaryDir temp;
     const bool toStdout = path == "-";
     if (toStdout && !temp.isValid()) Fail("no temporary folder for the PDF file");
@@ -70,7 +68,7 @@ void WritePng(Printout kind, const Plan& plan, const StdTableData& table, const 
     state.log.TodayMonth = io.today.month();
     state.log.TodayDay = io.today.day();
     state.log.TodayYear = io.today.year();
-    QuietDialogs dialogs;
+    HeardDialogs dialogs;
     QtPrintTarget printer(dialogs, QDir::currentPath().toStdString());
     CanvasWidget canvas;
     canvas.setAttribute(Qt::WA_DontShowOnScreen);

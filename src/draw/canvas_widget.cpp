@@ -41,7 +41,8 @@ QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0x
 // (QT_MAX_CACHED_GLYPH_SIZE) is no way round it: Qt 6.4 then draws no glyph
 // above 64 pixels at all.
 bool FromGlyphCache(const QFont& font) {
-    const int maxCached = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+    // Read once, as Qt reads it: an editor move asks on every scroll.
+    static const int maxCached = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
     return font.pixelSize() <= (maxCached > 0 ? std::min(maxCached, 64) : 64);
 }
 
@@ -99,6 +100,11 @@ QPainter& CanvasWidget::Painter() {
 
 void CanvasWidget::EndPainting() {
     FlushLines();
+    ClosePainter();
+}
+
+// Before pixels are written straight into the picture.
+void CanvasWidget::ClosePainter() {
     if (painter_) {
         painter_->end();
         painter_.reset();
@@ -280,10 +286,7 @@ void CanvasWidget::FlushLines() {
 // one bar per recorded day on every cursor move, and a painter call per bar
 // costs more than the bar's pixels.
 void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QRgb colour) {
-    if (painter_) {
-        painter_->end();
-        painter_.reset();
-    }
+    ClosePainter();
     Realize();
     clean_ = false;
     const double dpr = image_.devicePixelRatio();
@@ -579,10 +582,7 @@ void CanvasWidget::WriteFill(const QRectF& deviceRect, QRgb colour) {
     const QRect pixels = FillPixels(deviceRect);
     if (static_cast<qint64>(pixels.width()) * pixels.height() > kStreamedFill && Streamed(image_) &&
         image_.format() == QImage::Format_RGB32 && image_.isDetached()) {
-        if (painter_) {
-            painter_->end();
-            painter_.reset();
-        }
+        ClosePainter();
         StreamFill(image_, pixels, 0xFF000000u | colour);
         return;
     }

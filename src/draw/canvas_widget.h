@@ -164,6 +164,7 @@ private:
     static QFont MakeFont(const QSize& size, double scale, bool bold);
     QPainter& Painter();
     void EndPainting();
+    void ClosePainter();  // ends the painter, if one is open
     void MakeImage();
     void Realize();
     double Sx(double x) const;

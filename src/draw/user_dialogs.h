@@ -33,4 +33,13 @@ public:
     virtual std::optional<std::string> SaveFileName(const FileDialogSpec& spec) = 0;
 };
 
+// Asks no one: every question is answered OK and every file dialog
+// cancelled (a panel drawn where no one sees it, a run without a window).
+class QuietDialogs : public UserDialogs {
+public:
+    int MessageBox(const std::string&, const std::string&, int) override { return IdOk; }
+    std::optional<std::string> OpenFileName(const FileDialogSpec&) override { return std::nullopt; }
+    std::optional<std::string> SaveFileName(const FileDialogSpec&) override { return std::nullopt; }
+};
+
 }  // namespace pondrel
