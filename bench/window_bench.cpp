@@ -202,10 +202,12 @@ public:
         if (auto* ok = Find<QPushButton>(okName)) ok->click();
         Settle();
     }
+    // Draws the panel again and puts it on the screen, as Open does: the
+    // copy into the window's picture comes in the update after the drawing,
+    // and would otherwise be timed in whatever step runs next.
     void FullPaint() {
         canvas().RequestPaint();
-        QCoreApplication::processEvents();
-        canvas().FlushNow();
+        Settle();
     }
     void Key(QWidget* target, Qt::Key key) {
         QTest::keyClick(target, key);
@@ -278,12 +280,30 @@ void EditorFigures(Rig& rig, const QString& dir) {
 
 void FirstOpenings(Rig& rig) {
     for (const PanelSpec& p : kPanels) {
-        Report(std::string("open ") + p.name + ", first", TimeMs(1, [&] { p.code == CmdWeightPlot ? CountedOpen(rig) : rig.Open(p.code); }), "ms");
+        const double open = TimeMs(1, [&] { p.code == CmdWeightPlot ? CountedOpen(rig) : rig.Open(p.code); });
+        Report(std::string("open ") + p.name + ", first", open, "ms");
+        // One pair only: there is one first opening in a process.
+        if (p.code == CmdWeightPlot)
+            Report("open weight plot, first, to the full paint after it", open / TimeMs(1, [&] { rig.FullPaint(); }), "x");
         Report(std::string("close ") + p.name + ", first", TimeMs(1, [&] { rig.Close(p.ok); }), "ms");
     }
 }
 
 void AnalysisFigures(Rig& rig);
+
+// The weight plot's later opening against a full paint right after it, run
+// in pairs so that both see the machine in the same moment: the median of the
+// pairs' ratios. (Medians of separate runs drift apart on a shared machine.)
+void OpeningAgainstPaint(Rig& rig) {
+    std::vector<double> ratio;
+    for (int i = 0; i < 40; ++i) {
+        const double open = TimeMs(1, [&] { rig.Open(CmdWeightPlot); });
+        const double paint = TimeMs(1, [&] { rig.FullPaint(); });
+        rig.Close("plot_done_1");
+        ratio.push_back(open / paint);
+    }
+    Report("open weight plot, later, to its full paint (40 pairs)", Median(ratio), "x");
+}
 
 void PanelFigures(const QString& dir) {
     Rig rig(dir, 1920, 1080);
@@ -297,6 +317,8 @@ void PanelFigures(const QString& dir) {
         Report(std::string("open ") + p.name + ", later", Median(open), "ms");
         Report(std::string("close ") + p.name + ", later", Median(close), "ms");
     }
+
+    OpeningAgainstPaint(rig);
 
     for (int code : {CmdWeightPlot, CmdGoalPlot}) {
         const std::string name = code == CmdWeightPlot ? "weight plot" : "goal plot";
@@ -394,6 +416,7 @@ int main(int argc, char** argv) {
         CountedLaterOpen(rig, CmdWeightPlot);
         Report("weight plot full paint", TimeMs(30, [&] { CountedPaint(rig); }), "ms");
         rig.Close("plot_done_1");
+        OpeningAgainstPaint(rig);
         return 0;
     }
     const bool panelsOnly = argc >= 2 && QString(argv[1]) == "--panels";
