@@ -20,6 +20,7 @@
 // normal exit, Pondrel against a bare QMainWindow made the same way. The
 // panels run at 1920 x 1080 with a plan of 1850 days, a weight on each.
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -303,6 +304,10 @@ void OpeningAgainstPaint(Rig& rig) {
         ratio.push_back(open / paint);
     }
     Report("open weight plot, later, to its full paint (40 pairs)", Median(ratio), "x");
+    // Qt asks the display where the pointer is for each control a panel
+    // shows (the weight plot shows three), to send enter and leave events: a
+    // round trip that a paint does not make.
+    Report("one pointer query (QCursor::pos), a round trip to the display", TimeMs(200, [] { (void)QCursor::pos(); }), "ms");
 }
 
 void PanelFigures(const QString& dir) {
@@ -344,21 +349,34 @@ void PanelFigures(const QString& dir) {
 }
 
 // The analysis painted at 1920 x 1080 and at 3840 x 2160, and their ratio.
+// The two sizes are timed in turn, a pair at a time, and the ratio is the
+// median of the pairs': a shared machine's speed drifts between two runs of
+// thirty paints, and the ratio drifted with it.
 void AnalysisFigures(Rig& rig) {
+    const QSize small = rig.window.size();
+    const QSize big(3840, small.height() + 2160 - rig.canvas().height());
     rig.Open(CmdAnalysis);
-    const double analysis = TimeMs(30, [&] { rig.FullPaint(); });
-    Report("analysis paint, 1920 x 1080", analysis, "ms");
-    rig.Close("anal_done_1");
-    for (int i = 0; i < 2; ++i) {
-        rig.window.resize(3840, rig.window.height() + 2160 - rig.canvas().height());
-        rig.Settle();
+    auto paintsAt = [&](QSize size) {
+        if (rig.window.size() != size) {
+            rig.window.resize(size);
+            QTest::qWait(30);  // the window manager's answer, before the timing
+            rig.Settle();
+        }
+        for (int i = 0; i < 3; ++i) rig.FullPaint();  // warm again after the resize
+        return TimeMs(5, [&] { rig.FullPaint(); });
+    };
+    std::vector<double> smallPaint, bigPaint, ratio;
+    QSize bigCanvas;
+    for (int i = 0; i < 12; ++i) {
+        smallPaint.push_back(paintsAt(small));
+        bigPaint.push_back(paintsAt(big));
+        bigCanvas = rig.canvas().size();
+        ratio.push_back(bigPaint.back() / smallPaint.back());
     }
-    rig.Open(CmdAnalysis);
-    const double big = TimeMs(30, [&] { rig.FullPaint(); });
-    Report("analysis paint, " + std::to_string(rig.canvas().width()) + " x " +
-               std::to_string(rig.canvas().height()),
-           big, "ms");
-    Report("analysis paint ratio, 3840 x 2160 to 1920 x 1080", big / analysis, "x");
+    Report("analysis paint, 1920 x 1080", Median(smallPaint), "ms");
+    Report("analysis paint, " + std::to_string(bigCanvas.width()) + " x " + std::to_string(bigCanvas.height()),
+           Median(bigPaint), "ms");
+    Report("analysis paint ratio, 3840 x 2160 to 1920 x 1080 (12 pairs)", Median(ratio), "x");
     rig.Close("anal_done_1");
 }
 
