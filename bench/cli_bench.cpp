@@ -18,11 +18,11 @@
 #include <sstream>
 #include <vector>
 
-#include "bench_doubles.h"
 #include "calendar.h"
 #include "cli.h"
 #include "frm_weight.h"
 #include "qt_print_page.h"
+#include "user_dialogs.h"
 #include "weight_file.h"
 
 using namespace pondrel;
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
            ProcessMs({"export", QString::fromStdString(plan), "-o", QString::fromStdString(out)}), "");
 
     // The window's own figure: the editor's Print into a PDF file.
-    bench::QuietDialogs dialogs;
+    QuietDialogs dialogs;
     QtPrintTarget printer(dialogs, dir.path().toStdString());
     NoHelp help;
     FrmWeight window(AppEnvironment{dir.path().toStdString(), 3, 15, 2021, dialogs, printer, help, [](int) {}});

@@ -7,8 +7,9 @@
 //   bench_window --startup       the start-up figures only
 //   bench_window --panels        the panel figures only (no start-up, no memory)
 //   bench_window --editor        the editor figures only
-//   bench_window --first         the first opening of each panel and the weight
-//                                plot's full paint only (quick; under callgrind,
+//   bench_window --first         the first opening of each panel, the weight
+//                                plot's full paint and its opening against the
+//                                paint in pairs only (quick; under callgrind,
 //                                --toggle-collect='*CountedOpen*' counts the weight
 //                                plot's first opening, '*CountedLaterOpen*' its second,
 //                                '*CountedPaint*' its paints)
@@ -40,15 +41,14 @@
 #include <vector>
 
 #include "about_box.h"
-#include "bench_doubles.h"
 #include "calendar.h"
 #include "frm_weight.h"
 #include "help_viewer.h"
 #include "qt_dialogs.h"
 #include "qt_print_page.h"
+#include "user_dialogs.h"
 
 using namespace pondrel;
-using pondrel::bench::QuietDialogs;
 
 namespace {
 

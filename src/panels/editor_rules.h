@@ -139,8 +139,7 @@ struct EditorDrawState {
 // Draws what a move changed: the rows when the first row changed (moved on
 // the canvas where it can, and then only the rows that came into view), the
 // previous cell when the selected row changed and its weight may have, and
-// the calendar (whole on a
-// new month or year, else only the highlight).
+// the calendar (whole on a new month or year, else only the highlight).
 void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table,
                      const EditorWindow& w, EditorDrawState& drawn);
 
