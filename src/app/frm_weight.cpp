@@ -68,6 +68,33 @@ private:
     int index_;
 };
 
+// The menu bar of the main display. While a panel is up its menus are
+// hidden, but the bar itself would still answer a lone Alt by taking the
+// keyboard for its menu navigation, away from the panel's controls, until
+// Escape: with its keys off it leaves every key to the window.
+class MainMenuBar : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+    void SetKeysOn(bool on) { keysOn_ = on; }
+
+    // The bar watches the window's keys (and, after an Alt press, the whole
+    // program's) through this filter.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!keysOn_) {
+            switch (event->type()) {
+                case QEvent::ShortcutOverride:
+                case QEvent::KeyPress:
+                case QEvent::KeyRelease: return false;
+                default: break;
+            }
+        }
+        return QMenuBar::eventFilter(watched, event);
+    }
+
+private:
+    bool keysOn_ = true;
+};
+
 std::string FolderOf(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
 }
@@ -91,6 +118,7 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     // Asking the desktop for a global menu bar instead would also cost a
     // session-bus round trip before the window shows.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    setMenuBar(new MainMenuBar(this));
     BuildMenus();
     BuildToolbar();
     // The file named at start is opened once the window shows, so a File
@@ -366,6 +394,7 @@ void FrmWeight::SetMainControlsVisible(bool visible) {
     for (QMenu* m : {mnuFile_, mnuOpt_, mnuHelp_}) m->menuAction()->setVisible(visible);
     // Hidden menus must not be reachable through their keys either.
     for (auto& [action, key] : shortcuts_) action->setShortcut(visible ? key : QKeySequence());
+    static_cast<MainMenuBar*>(menuBar())->SetKeysOn(visible);
     // The menu bar's new height is applied now rather than by a queued
     // layout: the canvas takes its new size before the panel (or the main
     // display) is drawn, so that is drawn once, at the size it is seen at.
@@ -412,7 +441,11 @@ void FrmWeight::RunCommand(int code) {
     if (ended_) return;
     // Leaving from a panel (the window's close box): the panel ends first,
     // keeping what was typed there; one whose checks fail stays up and the
-    // exit stops. `behind` is the panel still up when the exit asks to save.
+    // exit stops. `behind` is the panel still up when the exit asks to save:
+    // one that only stored what was typed (the editor, a plot, the analysis).
+    // The file information panel ends as its OK does, checked and
+    // re-indexed, and leaves the main display up; a cancelled exit shows
+    // that, not the panel the plan has already left.
     std::int16_t behind = -1;
     if (code == CmdExit)
         if (Panel* panel = PanelFor(state_.CurrentView)) {

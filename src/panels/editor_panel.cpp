@@ -154,6 +154,7 @@ struct EditorPanel::Impl {
     void PlaceWeightBox();
     void ShowSelected();
     void Store();
+    void DrawStoredCell();
     void MoveTo(int row, int value);
     bool OnKey(QKeyEvent& e);
     void OnScroll(int value);
@@ -220,19 +221,38 @@ void EditorPanel::Impl::Store() {
     // Only text the user changed is stored: the box shows the weight to one
     // decimal, and storing that back would rewrite the recorded value.
     const bool typed = wtext->text() != filled && day >= 1 && day <= win.D;
-    if (typed) Log().Weights[static_cast<std::size_t>(day)] = ParseTypedWeight(wtext->text().toStdString());
+    if (typed) {
+        double& weight = Log().Weights[static_cast<std::size_t>(day)];
+        weight = ParseTypedWeight(wtext->text().toStdString());
+        // Not every store moves the box (Enter on the last day, Print, a
+        // close that is cancelled): from here on its text is compared with
+        // what is stored now, so typing the old text back is a change too.
+        filled = QString::fromStdString(WeightBoxText(weight));
+    }
     drawn.previousRow = win.r;
     // Its cell shows the weight as it was: drawn again only when it changed.
     drawn.previousChanged = typed;
 }
 
+// After a store that moved nothing: the cell under the box shows what is
+// stored, as a move would have drawn it.
+void EditorPanel::Impl::DrawStoredCell() {
+    if (!drawn.previousChanged) return;
+    const int day = win.f + drawn.previousRow - 1;
+    if (day >= 1 && day <= win.D)
+        DrawWeightCell(ctx.canvas, drawn.previousRow, Log().Weights[static_cast<std::size_t>(day)]);
+    drawn.previousChanged = false;
+}
+
 // A keyboard or mouse move: store once, then let the scroll bar carry it.
 void EditorPanel::Impl::MoveTo(int row, int value) {
     Store();
+    const int before = wscroll->value();
     win.r = row;
     moveStored = true;
     wscroll->setValue(value);
     moveStored = false;
+    if (wscroll->value() == before) DrawStoredCell();
 }
 
 bool EditorPanel::Impl::OnKey(QKeyEvent& e) {
@@ -249,6 +269,12 @@ bool EditorPanel::Impl::OnKey(QKeyEvent& e) {
     if (!text.isEmpty()) {
         const int ch = text.at(0).unicode();
         if (ch >= 32 && ch != 127 && !WeightKeyPasses(ch)) return true;
+        // A keyboard whose decimal key gives a comma: the box holds the
+        // point the comma stands for, as it shows a stored weight.
+        if (const char c = WeightBoxChar(ch); c != 0 && c != ch) {
+            wtext->insert(QString(QChar(c)));
+            return true;
+        }
     }
     return false;
 }
@@ -274,6 +300,7 @@ void EditorPanel::Impl::OnDone(int index) {
         ctx.showMainDisplay();
         return;
     }
+    DrawStoredCell();
     AppState& state = ctx.state;
     RunPrintJob(ctx.dialogs, ctx.printer, ctx.canvas, state.doc.FileTitle, [&state](PrintPage& page) {
         PrintListing(page, ListingPages(state.log, state.table, state.doc.FileTitle));
@@ -345,7 +372,10 @@ void EditorPanel::MousePress(double x, double y, Qt::MouseButton button) {
 namespace pondrel {
 
 bool EditorPanel::Commit() {
-    if (impl_->wtext->isVisible()) impl_->Store();
+    if (impl_->wtext->isVisible()) {
+        impl_->Store();
+        impl_->DrawStoredCell();
+    }
     return true;
 }
 

@@ -117,9 +117,12 @@ double ParseTypedWeight(const std::string& text) {
     for (char c : text) {
         if (c >= '0' && c <= '9') {
             if (digits > 1000000000000LL) break;  // far above the ceiling anyway
+            // The divisor must stay a long long: a further decimal would
+            // change the weight by less than 1e-17.
+            if (point && divisor >= 100000000000000000LL) break;
             digits = digits * 10 + (c - '0');
             if (point) divisor *= 10;
-        } else if (c == '.' && !point) {
+        } else if (WeightBoxChar(static_cast<unsigned char>(c)) == '.' && !point) {
             point = true;
         } else {
             break;
@@ -139,17 +142,18 @@ std::string WeightBoxText(double weight) {
     return FormatPicture(weight, weight != std::floor(weight) ? "###.#" : "###");
 }
 
-bool WeightKeyPasses(int charCode) {
-    return (charCode >= '0' && charCode <= '9') || charCode == '.' || charCode == 8;
+char WeightBoxChar(int charCode) {
+    if ((charCode >= '0' && charCode <= '9') || charCode == '.') return static_cast<char>(charCode);
+    return charCode == ',' ? '.' : 0;
 }
+
+bool WeightKeyPasses(int charCode) { return charCode == 8 || WeightBoxChar(charCode) != 0; }
 
 std::string WeightTextPasses(const std::string& text) {
     std::string kept;
-    for (char c : text) {
-        const int code = static_cast<unsigned char>(c);
-        // Backspace is a key, not a character of the text.
-        if (code != 8 && WeightKeyPasses(code)) kept += c;
-    }
+    // Backspace is a key, not a character of the text.
+    for (char c : text)
+        if (const char boxChar = WeightBoxChar(static_cast<unsigned char>(c))) kept += boxChar;
     return kept;
 }
 

@@ -59,17 +59,23 @@ EditorMove MoveForKey(const EditorWindow& w, EditorKey key);
 // the weight column of a shown row, else 0. cellWidth = width("999.9").
 int RowUnderPointer(const EditorWindow& w, double x, double y, double cellWidth);
 
-// The typed text as a weight: leading digits with at most one decimal point
-// ("1.2.5" gives 1.2), empty gives 0, above 999 gives 999.
+// The typed text as a weight: leading digits with at most one decimal point,
+// a full stop or a comma ("1.2.5" and "1,2.5" give 1.2), empty gives 0,
+// above 999 gives 999. Any text parses; digits beyond the seventeenth
+// decimal are too small to count and are left out.
 double ParseTypedWeight(const std::string& text);
 // Weight texts: the list cell ("###.0" / "###") and the text box
 // ("###.#" / "###"); empty for no weight.
 std::string WeightCellText(double weight);
 std::string WeightBoxText(double weight);
-// The character codes the weight box accepts: digits, '.', Backspace.
+// The character codes the weight box accepts: digits, '.', ',' (the
+// decimal key of many keyboards) and Backspace.
 bool WeightKeyPasses(int charCode);
+// The character a typed one puts into the box: a digit or '.' itself, '.'
+// for ',', 0 for any other.
+char WeightBoxChar(int charCode);
 // What reaches the box of a pasted or dropped text: the characters the key
-// filter would let through had they been typed one by one.
+// filter would let through had they been typed one by one, a comma as '.'.
 std::string WeightTextPasses(const std::string& text);
 
 // Date text of a list row: month name, day and year ("Jan 5, 1996").

@@ -221,8 +221,9 @@ TEST_F(EditorPanelTest, PageDownKeepsTheRowAndAnEmptyBoxRemovesTheWeight) {
 TEST_F(EditorPanelTest, KeyFilterAndLength) {
     Plan(100, 4);
     Open();
-    QTest::keyClicks(wtext, "7a5,5");
-    EXPECT_EQ(wtext->text(), "755");
+    QTest::keyClicks(wtext, "7a5,5");  // the comma is a decimal point
+    EXPECT_EQ(wtext->text(), "75.5");
+    Key(Qt::Key_Backspace);
     Key(Qt::Key_Backspace);
     EXPECT_EQ(wtext->text(), "75");
     QTest::keyClicks(wtext, ".5.5.5");

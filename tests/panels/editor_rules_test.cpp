@@ -127,6 +127,11 @@ TEST(EditorTexts, TypedWeights) {
     const std::vector<std::pair<std::string, double>> cases = {
         {"1.2.5", 1.2}, {"", 0}, {".", 0}, {"150.5", 150.5}, {"150", 150},
         {"1500", 999}, {"999.9", 999}, {"999", 999}, {".5", 0.5}, {"12a4", 12}, {"075.2", 75.2},
+        {"200,5", 200.5}, {"1,2.5", 1.2}, {"1.2,5", 1.2},
+        // More decimals than a long long can count: the first seventeen count.
+        {"0.00000000000000000001", 0}, {"150.000000000000000000001", 150},
+        {"0.00000000000000001", 1e-17}, {"99999999999999999999999", 999},
+        {"1.0000000000000000000000000000000000000009", 1},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(ParseTypedWeight(text), value) << text;
 }
@@ -141,10 +146,12 @@ TEST(EditorTexts, CellAndBox) {
     EXPECT_EQ(WeightCellText(99.25), "99.3");
 }
 
-TEST(EditorTexts, KeyFilterLetsOnlyDigitsPointAndBackspace) {
+TEST(EditorTexts, KeyFilterLetsOnlyDigitsPointCommaAndBackspace) {
     std::string typed;
-    for (char c : std::string("7a5,5")) if (WeightKeyPasses(c)) typed += c;
-    EXPECT_EQ(typed, "755");
+    for (char c : std::string("7a5,5"))
+        if (const char boxChar = WeightBoxChar(c)) typed += boxChar;
+    EXPECT_EQ(typed, "75.5");  // the comma is the decimal point
+    EXPECT_TRUE(WeightKeyPasses(','));
     EXPECT_TRUE(WeightKeyPasses('.'));
     EXPECT_TRUE(WeightKeyPasses(8));
     EXPECT_FALSE(WeightKeyPasses('-'));
@@ -153,7 +160,8 @@ TEST(EditorTexts, KeyFilterLetsOnlyDigitsPointAndBackspace) {
 
 TEST(EditorTexts, PastedTextKeepsWhatTheKeyFilterLetsThrough) {
     EXPECT_EQ(WeightTextPasses("abc"), "");
-    EXPECT_EQ(WeightTextPasses("7a5,5"), "755");
+    EXPECT_EQ(WeightTextPasses("7a5,5"), "75.5");
+    EXPECT_EQ(WeightTextPasses("1,2.5"), "1.2.5");
     EXPECT_EQ(WeightTextPasses("150.25 lb\b\n"), "150.25");
     EXPECT_EQ(WeightTextPasses("\xef\xbc\x91" "40"), "40");  // a full-width 1 is no digit
 }
