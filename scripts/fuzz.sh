@@ -10,10 +10,12 @@ out=${PONDREL_FUZZ_DIR:-build-fuzz}
 mkdir -p "$out"
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc/log)
 status=0
-for target in weight_file std_table settings csv; do
+for target in weight_file std_table settings csv typed_weight; do
   extra=()
   # The CSV reading of pondrel-cli, over libcsv.
   [ "$target" = csv ] && extra=(-Isrc/cli src/cli/csv_text.cpp src/cli/columns.cpp -lcsv)
+  # The weight editor's parser and key filter, without its panel.
+  [ "$target" = typed_weight ] && extra=(-Isrc/draw -Isrc/panels src/draw/canvas_routines.cpp src/draw/palette.cpp src/panels/editor_rules.cpp)
   clang++ "${flags[@]}" src/log/*.cpp "fuzz/fuzz_$target.cpp" "${extra[@]}" -o "$out/fuzz_$target"
   corpus="$out/corpus_$target"
   mkdir -p "$corpus" "$out/crashes_$target"
@@ -21,6 +23,7 @@ for target in weight_file std_table settings csv; do
     weight_file) cp tests/fixtures/*.wyw "$corpus"/ 2>/dev/null || true ;;
     std_table) cp data/table.dat tests/fixtures/*.dat "$corpus"/ ;;
     csv) cp tests/fixtures/cli/*.csv "$corpus"/ ;;
+    typed_weight) printf '150.5' > "$corpus/seed1"; printf '200,5' > "$corpus/seed2"; printf '1.2.5' > "$corpus/seed3"; printf '0.00000000000000000001' > "$corpus/seed4" ;;
     settings) cp tests/fixtures/*.ini "$corpus"/ 2>/dev/null || true; printf '"/a/b.wyw"\r\n\r\n' > "$corpus/seed.ini" ;;
   esac
   echo "Fuzzing $target for ${seconds}s"

@@ -1,8 +1,15 @@
 #include "qt_dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QSpacerItem>
+#include <algorithm>
 
 namespace pondrel {
 
@@ -16,6 +23,29 @@ NormalPointer::NormalPointer() {
 NormalPointer::~NormalPointer() {
     for (auto it = lifted_.rbegin(); it != lifted_.rend(); ++it) QGuiApplication::setOverrideCursor(*it);
 }
+
+namespace {
+
+// A box is as wide as its text and buttons, and the window manager cuts a
+// longer title ("No Pl… rated"): the box keeps room for the title in the
+// system font, bold as title bars often set it, beside the window's icon
+// and its three buttons (and a line's height of slack), each about a line
+// high.
+void KeepTitleWhole(QMessageBox& box) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + 5 * metrics.height();
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    const int inside = wanted - margins.left() - margins.right();
+    // The box sizes itself from its layout's minimum each time it shows.
+    grid->addItem(new QSpacerItem(std::max(inside, 0), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
 
 int QtDialogs::MessageBox(const std::string& text, const std::string& title, int code) {
     QMessageBox box(parent_);
@@ -42,6 +72,7 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& title, int
             break;
     }
     box.setEscapeButton(code == MbOk ? QMessageBox::Ok : QMessageBox::Cancel);
+    KeepTitleWhole(box);
     const NormalPointer arrow;
     switch (box.exec()) {
         case QMessageBox::Ok: return IdOk;
@@ -54,22 +85,61 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& title, int
 
 namespace {
 
+// Icons and types of the dialogs' entries, from names alone. Qt's own
+// provider reads a file whose name does not tell its type, on the program's
+// one thread, as soon as a path is typed: a pipe or a file under /proc such
+// as /proc/kmsg would then hold the dialog and the window up for ever.
+class NameOnlyIcons : public QFileIconProvider {
+public:
+    static NameOnlyIcons& Shared() {
+        static NameOnlyIcons icons;
+        return icons;
+    }
+    // Made here, on the program's thread; the model asks from its own too.
+    NameOnlyIcons()
+        : folder_(QFileIconProvider::icon(Folder)), file_(QFileIconProvider::icon(File)) {}
+
+    QIcon icon(IconType type) const override {
+        if (type == Folder) return folder_;
+        return type == File ? file_ : QFileIconProvider::icon(type);
+    }
+    QIcon icon(const QFileInfo& info) const override { return info.isDir() ? folder_ : file_; }
+    QString type(const QFileInfo& info) const override {
+        // Folders, drives and the rest are told apart without reading.
+        if (!info.isFile()) return QFileIconProvider::type(info);
+        const QMimeType mime = mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QIcon folder_, file_;
+    QMimeDatabase mimes_;
+};
+
 std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save) {
-    QFileDialog dialog(parent, QString::fromStdString(spec.title), QString::fromStdString(spec.folder),
-                       QString::fromStdString(spec.filter));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!spec.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(spec.defaultSuffix));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmReplace);
-    // A wildcard initial name only restates the filter; a real name is offered.
-    if (!spec.initialName.empty() && spec.initialName.find('*') == std::string::npos)
-        dialog.selectFile(QString::fromStdString(spec.initialName));
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, spec, save);
     const NormalPointer arrow;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return dialog->selectedFiles().first().toStdString();
 }
 
 }  // namespace
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save) {
+    auto dialog = std::make_unique<QFileDialog>(parent, QString::fromStdString(spec.title),
+                                                QString::fromStdString(spec.folder),
+                                                QString::fromStdString(spec.filter));
+    // Every dialog of the program (Open, Save As, Print to PDF) is made here.
+    dialog->setIconProvider(&NameOnlyIcons::Shared());
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!spec.defaultSuffix.empty()) dialog->setDefaultSuffix(QString::fromStdString(spec.defaultSuffix));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmReplace);
+    // A wildcard initial name only restates the filter; a real name is offered.
+    if (!spec.initialName.empty() && spec.initialName.find('*') == std::string::npos)
+        dialog->selectFile(QString::fromStdString(spec.initialName));
+    return dialog;
+}
 
 std::optional<std::string> QtDialogs::OpenFileName(const FileDialogSpec& spec) {
     return RunFileDialog(parent_, spec, false);

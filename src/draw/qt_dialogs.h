@@ -1,9 +1,12 @@
 #pragma once
 #include <QCursor>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "user_dialogs.h"
+
+class QFileDialog;
 
 namespace pondrel {
 
@@ -22,6 +25,9 @@ private:
 
 // Message boxes and file dialogs on QMessageBox and QFileDialog. The only
 // place in the program where those classes are used.
+// The Open, Save As and Print to PDF dialogs alike, made ready to show.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save);
+
 class QtDialogs : public UserDialogs {
 public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
