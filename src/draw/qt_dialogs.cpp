@@ -29,13 +29,13 @@ namespace {
 // A box is as wide as its text and buttons, and the window manager cuts a
 // longer title ("No Pl… rated"): the box keeps room for the title in the
 // system font, bold as title bars often set it, beside the window's icon
-// and its three buttons (and a line's height of slack), each about a line
-// high.
+// and its three buttons with the padding between them. Under openbox these
+// take about seven lines' height; eight leave some slack for other themes.
 void KeepTitleWhole(QMessageBox& box) {
     QFont font = QApplication::font();
     font.setBold(true);
     const QFontMetrics metrics(font);
-    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + 5 * metrics.height();
+    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid == nullptr) return;
     const QMargins margins = grid->contentsMargins();
