@@ -23,11 +23,13 @@ private:
     std::vector<QCursor> lifted_;  // innermost first
 };
 
-// Message boxes and file dialogs on QMessageBox and QFileDialog. The only
-// place in the program where those classes are used.
 // The Open, Save As and Print to PDF dialogs alike, made ready to show.
+// Their entries' icons and types come from the names alone: no file is
+// read to choose them.
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save);
 
+// Message boxes and file dialogs on QMessageBox and QFileDialog. The only
+// place in the program where those classes are used.
 class QtDialogs : public UserDialogs {
 public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
