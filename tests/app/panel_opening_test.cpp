@@ -1,0 +1,314 @@
+// Opening and closing panels: what the canvas shows, how often it is drawn, and
+// the idle preparing that makes a first opening draw as a later one does.
+#include <QPaintEvent>
+#include <QPushButton>
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "app_window_fixture.h"
+#include "recording_canvas.h"
+#include "weight_file.h"
+
+namespace pondrel {
+namespace {
+
+using testing::RecordingCanvas;
+
+// Every pixel of the picture has one colour: nothing is drawn on it.
+bool Blank(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != first) return false;
+    }
+    return true;
+}
+
+// A panel that stops in Open (a refusal, or the save question before New)
+// leaves nothing of itself on the canvas while the message is up, even after
+// the same panel was up with other data.
+struct RefusedOpenCase {
+    const char* name;
+    const char* before;  // the menu item of a panel shown and closed first
+    const char* beforeOk;
+    const char* command;
+    std::function<void(FrmWeight&)> prepare;
+    int answer;
+    friend void PrintTo(const RefusedOpenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedOpenTest : public AppTest, public ::testing::WithParamInterface<RefusedOpenCase> {};
+
+TEST_P(RefusedOpenTest, CanvasStaysTheClearedMainDisplay) {
+    const RefusedOpenCase& c = GetParam();
+    FrmWeight& f = StartWithWeights();
+    Trigger(c.before);
+    QApplication::processEvents();
+    ASSERT_FALSE(Blank(f.Canvas().Image()));
+    QTest::mouseClick(Find<QPushButton>(c.beforeOk), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(MainDisplayUp());
+    c.prepare(f);
+
+    int looked = 0;
+    dialogs.answers.push_back(c.answer);
+    dialogs.whileShown = [&](const testing::ShownMessage&) {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_TRUE(Blank(f.Canvas().Image()));
+        ++looked;
+    };
+    Trigger(c.command);
+    dialogs.whileShown = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(dialogs.unexpected, 0);
+    EXPECT_TRUE(MainDisplayUp());
+    EXPECT_TRUE(Blank(f.Canvas().Image()));
+}
+
+void NoWeights(FrmWeight& f) { f.State().log.Weights.fill(0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelsThatStop, RefusedOpenTest,
+    ::testing::Values(
+        RefusedOpenCase{"AnalysisWithNoWeights", "mnuOptAnal", "anal_done_1", "mnuOptAnal", NoWeights, IdOk},
+        RefusedOpenCase{"WeightPlotWithNoWeights", "mnuOptWPlot", "plot_done_1", "mnuOptWPlot", NoWeights,
+                        IdOk},
+        RefusedOpenCase{"NewCancelledAtTheSaveQuestion", "mnuOptChange", "new_done", "mnuFileNew",
+                        [](FrmWeight& f) { f.State().doc.Saved = false; }, IdCancel},
+        RefusedOpenCase{"EditorWithTheGoalBeforeTheStart", "mnuOptEdit", "edit_done_1", "mnuOptEdit",
+                        [](FrmWeight& f) {
+                            f.State().log.GoalYear = f.State().log.StartYear - 1;
+                            f.State().doc.Saved = true;
+                        },
+                        IdOk}),
+    [](const ::testing::TestParamInfo<RefusedOpenCase>& p) { return std::string(p.param.name); });
+
+// Opening a panel draws it once: hiding the menus resizes the canvas, and
+// that must not draw it a second time. Nor is the picture put on the screen
+// twice: the window's paint of its new layout already shows it.
+struct OnePaintCase {
+    const char* name;
+    const char* menu;
+    const char* heading;  // drawn once by each full paint of the panel
+    const char* ok;
+    friend void PrintTo(const OnePaintCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OnePaintTest : public AppTest, public ::testing::WithParamInterface<OnePaintCase> {};
+
+TEST_P(OnePaintTest, APanelIsDrawnOncePerOpening) {
+    const OnePaintCase& c = GetParam();
+    FrmWeight& f = StartWithWeights();
+    RecordingCanvas tap;
+    f.Canvas().SetTap(&tap);
+    // Paints of the canvas but for those of the clicked button alone (its
+    // look changes at once on the press and on the release).
+    struct Paints : QObject {
+        int count = 0;
+        QRect button;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !button.contains(static_cast<QPaintEvent*>(e)->region().boundingRect()))
+                ++count;
+            return false;
+        }
+    } shown;
+    f.Canvas().installEventFilter(&shown);
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents();
+        }
+    };
+    settle();
+    for (int round = 0; round < 2; ++round) {
+        tap.Clear();
+        shown.count = 0;
+        Trigger(c.menu);
+        settle();
+        const std::vector<testing::CanvasOp> texts = tap.Texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const testing::CanvasOp& t) { return t.text == c.heading; }),
+                  1)
+            << "opening " << round + 1;
+        EXPECT_EQ(shown.count, 1) << "opening " << round + 1;
+        // The press also takes the focus from a box, which repaints it.
+        QTest::mousePress(Find<QPushButton>(c.ok), Qt::LeftButton);
+        settle();
+        shown.count = 0;
+        shown.button = Find<QPushButton>(c.ok)->geometry();
+        QTest::mouseRelease(Find<QPushButton>(c.ok), Qt::LeftButton);
+        settle();
+        shown.button = QRect();
+        ASSERT_TRUE(MainDisplayUp());
+        EXPECT_EQ(shown.count, 1) << "closing " << round + 1;
+    }
+    f.Canvas().removeEventFilter(&shown);
+    f.Canvas().SetTap(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, OnePaintTest,
+    ::testing::Values(OnePaintCase{"ChangeFileInfo", "mnuOptChange", "CHANGE FILE INFO", "new_done"},
+                      OnePaintCase{"Editor", "mnuOptEdit", "EDIT WEIGHTS", "edit_done_1"},
+                      OnePaintCase{"WeightPlot", "mnuOptWPlot", "WEIGHT RESULTS", "plot_done_1"},
+                      OnePaintCase{"GoalPlot", "mnuOptGPlot", "GOAL RESULTS", "plot_done_1"},
+                      OnePaintCase{"Analysis", "mnuOptAnal", "WEIGHT ANALYSIS:", "anal_done_1"}),
+    [](const ::testing::TestParamInfo<OnePaintCase>& p) { return std::string(p.param.name); });
+
+// What the first opening of a panel needs is made ready once the main
+// display has painted; the picture is the one any later opening draws.
+TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
+    FrmWeight& f = StartWithWeights();
+    const auto settle = [] {
+        for (int i = 0; i < 6; ++i) QApplication::processEvents();
+    };
+    settle();
+    EXPECT_TRUE(f.Canvas().GlyphsPrepared());
+    std::vector<QImage> pictures;
+    for (int round = 0; round < 3; ++round) {
+        Trigger("mnuOptWPlot");
+        settle();
+        pictures.push_back(f.Canvas().Image().copy());
+        Find<QPushButton>("plot_done_1")->click();
+        settle();
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[0], pictures[2]);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+// Once the main display is up with weights, the plots are drawn where no one
+// sees them, so that their first opening copies its texts: that opening
+// shows what texts drawn anew show, and the main display stays as it was.
+struct FirstPlotCase {
+    const char* name;
+    const char* menu;
+    bool fromFile;  // the weights read from a file on the main display, else back from the editor
+    friend void PrintTo(const FirstPlotCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FirstPlotOpeningTest : public AppTest, public ::testing::WithParamInterface<FirstPlotCase> {};
+
+TEST_P(FirstPlotOpeningTest, ShowsWhatTextsDrawnAnewShow) {
+    const FirstPlotCase& c = GetParam();
+    FrmWeight& f = StartWithWeights();
+    const auto settle = [] {
+        for (int i = 0; i < 6; ++i) QApplication::processEvents();
+    };
+    settle();
+    if (c.fromFile) {
+        ASSERT_TRUE(WriteWeightFile(Path("w.wyw"), f.State().log));
+        f.State().log.Weights.fill(0);
+        f.OpenNamedFile(Path("w.wyw"));
+    } else {
+        Trigger("mnuOptEdit");
+        settle();
+        Find<QPushButton>("edit_done_1")->click();
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(MainDisplayUp());
+    const QImage mainDisplay = f.Canvas().Image().copy();
+    const std::size_t heard = f.Canvas().DrawnTexts().Entries().size();
+    const qsizetype windows = QApplication::topLevelWidgets().size();
+    settle();
+    EXPECT_TRUE(f.Canvas().Image() == mainDisplay);
+    EXPECT_EQ(f.Canvas().DrawnTexts().Entries().size(), heard);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+
+    Trigger(c.menu);
+    settle();
+    const QImage opened = f.Canvas().Image().copy();
+    f.Canvas().SetTextStamps(false);
+    f.Canvas().RequestPaint();
+    settle();
+    EXPECT_TRUE(f.Canvas().Image() == opened);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(dialogs.unexpected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plots, FirstPlotOpeningTest,
+    ::testing::Values(FirstPlotCase{"WeightPlotAfterTheEditor", "mnuOptWPlot", false},
+                      FirstPlotCase{"GoalPlotAfterTheEditor", "mnuOptGPlot", false},
+                      FirstPlotCase{"WeightPlotAfterAFileIsRead", "mnuOptWPlot", true}),
+    [](const ::testing::TestParamInfo<FirstPlotCase>& p) { return std::string(p.param.name); });
+
+// An exit right after the first paint does none of that preparing.
+TEST_F(AppTest, AnExitRightAfterTheFirstPaintPreparesNothing) {
+    w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs,
+                                                   printer, help, [this](int s) { quits.push_back(s); }});
+    // Watching after the window's own filter, so this runs first.
+    struct ExitOnFirstPaint : QObject {
+        FrmWeight* window = nullptr;
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint && !seen) {
+                seen = true;
+                QMetaObject::invokeMethod(window, [w = window] { w->RunCommand(CmdExit); }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+    } exiter;
+    exiter.window = w.get();
+    w->Canvas().installEventFilter(&exiter);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    for (int i = 0; i < 5 && !exiter.seen; ++i) QTest::qWait(20);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_TRUE(exiter.seen);
+    EXPECT_TRUE(w->Ended());
+    EXPECT_FALSE(w->Canvas().GlyphsPrepared());
+    w->Canvas().removeEventFilter(&exiter);
+}
+
+// A panel's controls are hidden while the window is resized on the main
+// display (and while the opening resizes the canvas); shown, they sit and
+// read exactly as controls that were up through a resize.
+TEST_F(AppTest, ControlsShownAfterHiddenResizesSitAndReadAsIfUpThroughThem) {
+    FrmWeight& f = Start();
+    f.State().log.Weights[1] = 171;
+    f.State().log.ComputePlanSpan();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    const auto resizeTo = [&](QSize size) {
+        w->resize(size);
+        settle();
+        ASSERT_EQ(w->size(), size);
+    };
+    struct Look {
+        QRect geometry;
+        QFont font;
+        bool operator==(const Look& o) const { return geometry == o.geometry && font == o.font; }
+    };
+    const auto visibleControls = [&] {
+        std::map<QString, Look> looks;
+        for (QWidget* control : f.Canvas().findChildren<QWidget*>())
+            if (control->isVisible()) looks[control->objectName()] = {control->geometry(), control->font()};
+        return looks;
+    };
+    const QSize usual(900, 700);
+    for (const auto& [menu, ok] : {std::pair{"mnuOptChange", "new_done"}, {"mnuOptEdit", "edit_done_1"},
+                                   {"mnuOptWPlot", "plot_done_1"}, {"mnuOptAnal", "anal_done_1"}}) {
+        resizeTo(QSize(1200, 520));
+        resizeTo(QSize(640, 480));
+        resizeTo(usual);
+        Trigger(menu);
+        settle();
+        const std::map<QString, Look> shown = visibleControls();
+        ASSERT_GE(shown.size(), 2u) << menu;
+        // Up through a resize and back, every control is placed anew.
+        resizeTo(QSize(1000, 760));
+        resizeTo(usual);
+        EXPECT_TRUE(visibleControls() == shown) << menu;
+        QTest::mouseClick(Find<QPushButton>(ok), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(MainDisplayUp()) << menu;
+    }
+}
+
+}  // namespace
+}  // namespace pondrel
