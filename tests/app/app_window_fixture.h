@@ -88,6 +88,12 @@ protected:
         w->State().log.StartWeight = startWeight;
         w->State().doc.Saved = false;
     }
+    // For a check that nothing more follows: the event loop runs 20 ms, so
+    // whatever the window queued has had its turn, however many steps.
+    static void LetQueuedStepsRun() { QTest::qWait(20); }
+    // The idle preparing after the first paint is done: both plots are
+    // drawn unseen from the window's weights.
+    bool PlotsDrawnUnseen() const { return w->DrawnUnseen(CmdWeightPlot) && w->DrawnUnseen(CmdGoalPlot); }
     std::string Caption() const { return w->windowTitle().toStdString(); }
     void MoveOver(QWidget* target, QPoint at = {3, 3}) {
         QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)),

@@ -17,8 +17,7 @@ TEST_F(AppTest, CommandLineFileOpensAtStart) {
     const CommandLine line = ParseCommandLine({"pondrel", In("May.wyw")});
     ASSERT_FALSE(line.exitNow);
     FrmWeight& f = Start(line.file.value_or(""));
-    QApplication::processEvents();
-    EXPECT_EQ(Caption(), "Pondrel, Current File: MAY");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Caption() == "Pondrel, Current File: MAY"; })) << Caption();
     EXPECT_EQ(f.State().log.StartWeight, 201);
     EXPECT_TRUE(f.State().doc.Saved);
     EXPECT_EQ(f.State().recent.RecentFile[0], Path("May.wyw"));
@@ -31,7 +30,8 @@ TEST_F(AppTest, CommandLineBadPathGivesFileOpenErrorAndStartsAsNew) {
     const CommandLine line = ParseCommandLine({"pondrel", In("Gone.wyw")});
     dialogs.answers = {IdRetry, IdCancel};
     FrmWeight& f = Start(line.file.value_or(""));
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages.size() >= 2; }));
+    LetQueuedStepsRun();  // and no third
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].title, "File Open Error");
     EXPECT_EQ(dialogs.messages[0].code, MbRetryCancelStop);
@@ -49,7 +49,7 @@ TEST_F(AppTest, CommandLineWithoutFileChangesNothing) {
     EXPECT_FALSE(line.exitNow);
     EXPECT_FALSE(line.file.has_value());
     FrmWeight& f = Start(line.file.value_or(""));
-    QApplication::processEvents();
+    LetQueuedStepsRun();
     EXPECT_EQ(Caption(), "Pondrel, Current File: NEW");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.openSpecs.empty());

@@ -31,8 +31,7 @@ TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
     EXPECT_EQ(help.paths, std::vector<std::string>{Path("weight.hlp")});
     EXPECT_TRUE(MainDisplayUp());
     QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);  // the File menu opens
-    QApplication::processEvents();
-    EXPECT_TRUE(Find<QMenu>("mnuFile")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Find<QMenu>("mnuFile")->isVisible(); }));
     Find<QMenu>("mnuFile")->hide();
 
     // A panel is up: no menu, no toolbar, no shortcut.
@@ -46,15 +45,20 @@ TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
     QTest::keyClick(&f, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&f, Qt::Key_F1);
     QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
-    QApplication::processEvents();
+    LetQueuedStepsRun();
     EXPECT_FALSE(Find<QMenu>("mnuFile")->isVisible());
     EXPECT_EQ(dialogs.openSpecs.size(), 1u);
     EXPECT_EQ(dialogs.saveSpecs.size(), 2u);
     EXPECT_EQ(help.paths.size(), 1u);
 
-    // The panel's OK brings everything back, shortcuts included.
+    // The panel's OK brings everything back, shortcuts included. (The
+    // offscreen platform leaves the closed menu's window active, where an X
+    // server's window manager gives it back: the main window is made active
+    // again, as there.)
     QTest::mouseClick(Find<QPushButton>("new_done"), Qt::LeftButton);
     EXPECT_TRUE(MainDisplayUp());
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     dialogs.answers = {IdNo};  // the panel left the log unsaved
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogs.openSpecs.size(), 2u);
@@ -66,7 +70,7 @@ TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
 TEST_F(AppTest, KeysTypedInOneBurstAfterAPanelReachTheNextCommand) {
     FrmWeight& f = Start();
     f.RunCommand(CmdChangeInfo);
-    QApplication::processEvents();
+    LetQueuedStepsRun();
     ASSERT_EQ(f.State().CurrentView, CmdChangeInfo);
     // Through the window, as the window system delivers them, with no turn
     // of the event loop between the keys.
@@ -74,10 +78,8 @@ TEST_F(AppTest, KeysTypedInOneBurstAfterAPanelReachTheNextCommand) {
     QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);  // the panel's OK
     QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);  // the View menu
     QTest::keyClick(window, Qt::Key_E);                   // Edit Weight File
-    QApplication::processEvents();
-    QApplication::processEvents();
-    EXPECT_EQ(f.State().CurrentView, CmdEdit);
-    EXPECT_TRUE(Find("wtext")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.State().CurrentView == CmdEdit && Find("wtext")->isVisible(); }))
+        << "view " << f.State().CurrentView;
     EXPECT_FALSE(Find<QMenu>("mnuOpt")->isVisible());
 }
 
@@ -100,9 +102,11 @@ TEST_F(AppTest, ToolTipShowsUnderTheToolbarAfterATickAndHidesOnTheCanvas) {
     auto* tip = Find<QLabel>("lblTip");
     MoveOver(button);
     EXPECT_TRUE(f.Timer1().isActive());
+    EXPECT_EQ(f.Timer1().interval(), 1000);  // a second on the button
     EXPECT_EQ(f.TipPending(), 4);
     EXPECT_FALSE(tip->isVisible());
-    QTest::qWait(1100);
+    // The timer's own signal, as its second ends: the tip shows.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&f.Timer1(), "timeout", Qt::DirectConnection));
     ASSERT_TRUE(tip->isVisible());
     EXPECT_EQ(tip->text(), "Weight Plot");
     EXPECT_EQ(f.TipShown(), 4);
@@ -112,13 +116,15 @@ TEST_F(AppTest, ToolTipShowsUnderTheToolbarAfterATickAndHidesOnTheCanvas) {
     EXPECT_LE(tip->y(), Find("Toolbar")->geometry().bottom() + 6);
 
     MoveOver(&f.Canvas(), {300, 300});
-    // Moving on over the button does not put the tip off.
+    // Moving on over the button does not put the tip off: the timer runs on
+    // from the entry, it is not started again.
     MoveOver(button);
-    QTest::qWait(400);
+    const int left = f.Timer1().remainingTime();
+    QTest::qWait(20);
     MoveOver(button, {10, 12});
     MoveOver(button, {12, 14});
-    EXPECT_LT(f.Timer1().remainingTime(), 700);
-    QTest::qWait(f.Timer1().remainingTime() + 100);
+    EXPECT_LT(f.Timer1().remainingTime(), left - 10);
+    f.Timer1_Tick();
     ASSERT_TRUE(tip->isVisible());
 
     MoveOver(button);  // the same button again: the tip stays, no new timer

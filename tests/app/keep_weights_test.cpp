@@ -120,7 +120,7 @@ TEST_P(FailedCloseTest, FailedCheckStopsTheCloseWithThePanelUp) {
     for (int attempt = 0; attempt < 2; ++attempt) {  // the second with the message up
         SCOPED_TRACE(attempt);
         f.close();
-        QApplication::processEvents();
+        LetQueuedStepsRun();
         EXPECT_FALSE(f.Ended());
         EXPECT_TRUE(f.isVisible());
         EXPECT_TRUE(dialogs.messages.empty());  // no save question

@@ -1,5 +1,6 @@
 // Opening and closing panels: what the canvas shows, how often it is drawn, and
 // the idle preparing that makes a first opening draw as a later one does.
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <algorithm>
@@ -45,23 +46,21 @@ TEST_P(RefusedOpenTest, CanvasStaysTheClearedMainDisplay) {
     const RefusedOpenCase& c = GetParam();
     FrmWeight& f = StartWithWeights();
     Trigger(c.before);
-    QApplication::processEvents();
-    ASSERT_FALSE(Blank(f.Canvas().Image()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Blank(f.Canvas().Image()); }));
     QTest::mouseClick(Find<QPushButton>(c.beforeOk), Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_TRUE(MainDisplayUp());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return MainDisplayUp(); }));
     c.prepare(f);
 
     int looked = 0;
     dialogs.answers.push_back(c.answer);
     dialogs.whileShown = [&](const testing::ShownMessage&) {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        LetQueuedStepsRun();
         EXPECT_TRUE(Blank(f.Canvas().Image()));
         ++looked;
     };
     Trigger(c.command);
     dialogs.whileShown = nullptr;
-    QApplication::processEvents();
+    LetQueuedStepsRun();
     EXPECT_EQ(looked, 1);
     EXPECT_EQ(dialogs.unexpected, 0);
     EXPECT_TRUE(MainDisplayUp());
@@ -116,32 +115,29 @@ TEST_P(OnePaintTest, APanelIsDrawnOncePerOpening) {
         }
     } shown;
     f.Canvas().installEventFilter(&shown);
-    const auto settle = [] {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            QApplication::sendPostedEvents();
-        }
+    const auto headings = [&] {
+        const std::vector<testing::CanvasOp> texts = tap.Texts();
+        return std::count_if(texts.begin(), texts.end(), [&](const testing::CanvasOp& t) { return t.text == c.heading; });
     };
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PlotsDrawnUnseen(); }));
     for (int round = 0; round < 2; ++round) {
         tap.Clear();
         shown.count = 0;
         Trigger(c.menu);
-        settle();
-        const std::vector<testing::CanvasOp> texts = tap.Texts();
-        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const testing::CanvasOp& t) { return t.text == c.heading; }),
-                  1)
-            << "opening " << round + 1;
+        // The panel on the screen, then the time a second paint would need.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return headings() > 0 && shown.count > 0; }));
+        LetQueuedStepsRun();
+        EXPECT_EQ(headings(), 1) << "opening " << round + 1;
         EXPECT_EQ(shown.count, 1) << "opening " << round + 1;
         // The press also takes the focus from a box, which repaints it.
         QTest::mousePress(Find<QPushButton>(c.ok), Qt::LeftButton);
-        settle();
+        LetQueuedStepsRun();
         shown.count = 0;
         shown.button = Find<QPushButton>(c.ok)->geometry();
         QTest::mouseRelease(Find<QPushButton>(c.ok), Qt::LeftButton);
-        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return MainDisplayUp() && shown.count > 0; }));
+        LetQueuedStepsRun();
         shown.button = QRect();
-        ASSERT_TRUE(MainDisplayUp());
         EXPECT_EQ(shown.count, 1) << "closing " << round + 1;
     }
     f.Canvas().removeEventFilter(&shown);
@@ -161,18 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
 // display has painted; the picture is the one any later opening draws.
 TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
     FrmWeight& f = StartWithWeights();
-    const auto settle = [] {
-        for (int i = 0; i < 6; ++i) QApplication::processEvents();
-    };
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PlotsDrawnUnseen(); }));
     EXPECT_TRUE(f.Canvas().GlyphsPrepared());
     std::vector<QImage> pictures;
     for (int round = 0; round < 3; ++round) {
         Trigger("mnuOptWPlot");
-        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Find("plot_done_1")->isVisible(); }));
         pictures.push_back(f.Canvas().Image().copy());
         Find<QPushButton>("plot_done_1")->click();
-        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return MainDisplayUp(); }));
     }
     EXPECT_EQ(pictures[0], pictures[1]);
     EXPECT_EQ(pictures[0], pictures[2]);
@@ -186,6 +179,7 @@ TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
 struct FirstPlotCase {
     const char* name;
     const char* menu;
+    int plot;
     bool fromFile;  // the weights read from a file on the main display, else back from the editor
     friend void PrintTo(const FirstPlotCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -195,35 +189,38 @@ class FirstPlotOpeningTest : public AppTest, public ::testing::WithParamInterfac
 TEST_P(FirstPlotOpeningTest, ShowsWhatTextsDrawnAnewShow) {
     const FirstPlotCase& c = GetParam();
     FrmWeight& f = StartWithWeights();
-    const auto settle = [] {
-        for (int i = 0; i < 6; ++i) QApplication::processEvents();
-    };
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PlotsDrawnUnseen(); }));
+    // New data, so that the plots are drawn unseen once more.
     if (c.fromFile) {
         ASSERT_TRUE(WriteWeightFile(Path("w.wyw"), f.State().log));
         f.State().log.Weights.fill(0);
-        f.OpenNamedFile(Path("w.wyw"));
+        f.OpenNamedFile(Path("w.wyw"));  // another title
     } else {
         Trigger("mnuOptEdit");
-        settle();
+        auto* wtext = Find<QLineEdit>("wtext");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wtext->isVisible(); }));
+        wtext->clear();
+        QTest::keyClicks(wtext, "170.5");  // today's weight
         Find<QPushButton>("edit_done_1")->click();
     }
-    QApplication::processEvents();
     ASSERT_TRUE(MainDisplayUp());
+    ASSERT_FALSE(f.DrawnUnseen(c.plot));
     const QImage mainDisplay = f.Canvas().Image().copy();
     const std::size_t heard = f.Canvas().DrawnTexts().Entries().size();
     const qsizetype windows = QApplication::topLevelWidgets().size();
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.DrawnUnseen(c.plot); }));
     EXPECT_TRUE(f.Canvas().Image() == mainDisplay);
     EXPECT_EQ(f.Canvas().DrawnTexts().Entries().size(), heard);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 
     Trigger(c.menu);
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Find("plot_done_1")->isVisible(); }));
     const QImage opened = f.Canvas().Image().copy();
     f.Canvas().SetTextStamps(false);
+    int paints = 0;
+    QObject::connect(&f.Canvas(), &CanvasWidget::paintRequested, &f, [&] { ++paints; });
     f.Canvas().RequestPaint();
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints > 0; }));
     EXPECT_TRUE(f.Canvas().Image() == opened);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(dialogs.unexpected, 0);
@@ -231,9 +228,9 @@ TEST_P(FirstPlotOpeningTest, ShowsWhatTextsDrawnAnewShow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Plots, FirstPlotOpeningTest,
-    ::testing::Values(FirstPlotCase{"WeightPlotAfterTheEditor", "mnuOptWPlot", false},
-                      FirstPlotCase{"GoalPlotAfterTheEditor", "mnuOptGPlot", false},
-                      FirstPlotCase{"WeightPlotAfterAFileIsRead", "mnuOptWPlot", true}),
+    ::testing::Values(FirstPlotCase{"WeightPlotAfterTheEditor", "mnuOptWPlot", CmdWeightPlot, false},
+                      FirstPlotCase{"GoalPlotAfterTheEditor", "mnuOptGPlot", CmdGoalPlot, false},
+                      FirstPlotCase{"WeightPlotAfterAFileIsRead", "mnuOptWPlot", CmdWeightPlot, true}),
     [](const ::testing::TestParamInfo<FirstPlotCase>& p) { return std::string(p.param.name); });
 
 // An exit right after the first paint does none of that preparing.
@@ -256,10 +253,9 @@ TEST_F(AppTest, AnExitRightAfterTheFirstPaintPreparesNothing) {
     w->Canvas().installEventFilter(&exiter);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    for (int i = 0; i < 5 && !exiter.seen; ++i) QTest::qWait(20);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    ASSERT_TRUE(exiter.seen);
-    EXPECT_TRUE(w->Ended());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exiter.seen; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Ended(); }));
+    LetQueuedStepsRun();
     EXPECT_FALSE(w->Canvas().GlyphsPrepared());
     w->Canvas().removeEventFilter(&exiter);
 }
@@ -271,13 +267,12 @@ TEST_F(AppTest, ControlsShownAfterHiddenResizesSitAndReadAsIfUpThroughThem) {
     FrmWeight& f = Start();
     f.State().log.Weights[1] = 171;
     f.State().log.ComputePlanSpan();
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    };
+    // The window at its new size, and the canvas laid out in it.
     const auto resizeTo = [&](QSize size) {
         w->resize(size);
-        settle();
-        ASSERT_EQ(w->size(), size);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return w->size() == size && f.Canvas().geometry().bottomRight() == QPoint(size.width() - 1, size.height() - 1);
+        })) << size.width() << "x" << size.height();
     };
     struct Look {
         QRect geometry;
@@ -297,7 +292,7 @@ TEST_F(AppTest, ControlsShownAfterHiddenResizesSitAndReadAsIfUpThroughThem) {
         resizeTo(QSize(640, 480));
         resizeTo(usual);
         Trigger(menu);
-        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&, ok = ok] { return Find(ok)->isVisible() && f.Canvas().y() == 0; })) << menu;
         const std::map<QString, Look> shown = visibleControls();
         ASSERT_GE(shown.size(), 2u) << menu;
         // Up through a resize and back, every control is placed anew.
@@ -305,8 +300,7 @@ TEST_F(AppTest, ControlsShownAfterHiddenResizesSitAndReadAsIfUpThroughThem) {
         resizeTo(usual);
         EXPECT_TRUE(visibleControls() == shown) << menu;
         QTest::mouseClick(Find<QPushButton>(ok), Qt::LeftButton);
-        settle();
-        ASSERT_TRUE(MainDisplayUp()) << menu;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return MainDisplayUp(); })) << menu;
     }
 }
 

@@ -91,11 +91,10 @@ TEST_F(AppTest, RepaintRuleAndResize) {
     f.Canvas().SetTap(&tap);
     f.State().PaintReady = 0;
     f.Canvas().RequestPaint();
-    QApplication::processEvents();
-    EXPECT_TRUE(tap.ops.empty());        // one request dropped
-    EXPECT_EQ(f.State().PaintReady, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.State().PaintReady == 1; }));  // the request handled
+    EXPECT_TRUE(tap.ops.empty());  // and dropped
     f.Canvas().RequestPaint();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tap.ops.empty(); }));
     ASSERT_EQ(tap.ops.size(), 1u);
     EXPECT_EQ(tap.ops[0].kind, testing::CanvasOp::FillBox);
     EXPECT_EQ(tap.ops[0].x1, 110);
@@ -107,8 +106,7 @@ TEST_F(AppTest, RepaintRuleAndResize) {
     f.State().PaintReady = 0;  // a resize is never swallowed
     f.showNormal();
     f.resize(700, 500);
-    QApplication::processEvents();
-    EXPECT_FALSE(tap.ops.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tap.ops.empty(); }));
     EXPECT_EQ(f.State().PaintReady, 1);
     f.Canvas().SetTap(nullptr);
 }
@@ -117,13 +115,13 @@ TEST_F(AppTest, RestoredFromMaximisedTheWindowFitsTheScreen) {
     FrmWeight& f = Start();
     const QRect avail = f.screen()->availableGeometry();
     f.showNormal();
-    f.setGeometry(avail.adjusted(-20, -30, 40, 50));  // the restore size a frame would overflow
-    QApplication::processEvents();
+    const QRect overflowing = avail.adjusted(-20, -30, 40, 50);  // the restore size a frame would overflow
+    f.setGeometry(overflowing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.geometry() == overflowing; }));
     f.showMaximized();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.isMaximized(); }));
     f.showNormal();
-    for (int i = 0; i < 100 && !avail.contains(f.frameGeometry()); ++i) QTest::qWait(10);
-    EXPECT_TRUE(avail.contains(f.frameGeometry())) << f.frameGeometry().x() << "," << f.frameGeometry().y()
+    EXPECT_TRUE(QTest::qWaitFor([&] { return avail.contains(f.frameGeometry()); })) << f.frameGeometry().x() << "," << f.frameGeometry().y()
                                                    << " " << f.frameGeometry().width() << "x"
                                                    << f.frameGeometry().height();
 }
@@ -140,7 +138,8 @@ TEST_F(AppTest, AboutBoxAndHelp) {
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->toPlainText().contains("version " PONDREL_VERSION));
     about.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    LetQueuedStepsRun();  // the notice laid out
     EXPECT_FALSE(notice->verticalScrollBar()->maximum() > 0) << "the notice overflows its box";
     about.hide();
     const QFont banner = about.findChild<QWidget*>("SSPanel1_caption")->font();
