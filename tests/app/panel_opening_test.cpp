@@ -117,7 +117,8 @@ TEST_P(OnePaintTest, APanelIsDrawnOncePerOpening) {
     f.Canvas().installEventFilter(&shown);
     const auto headings = [&] {
         const std::vector<testing::CanvasOp> texts = tap.Texts();
-        return std::count_if(texts.begin(), texts.end(), [&](const testing::CanvasOp& t) { return t.text == c.heading; });
+        return std::count_if(texts.begin(), texts.end(),
+                             [&](const testing::CanvasOp& t) { return t.text == c.heading; });
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return PlotsDrawnUnseen(); }));
     for (int round = 0; round < 2; ++round) {
@@ -271,7 +272,8 @@ TEST_F(AppTest, ControlsShownAfterHiddenResizesSitAndReadAsIfUpThroughThem) {
     const auto resizeTo = [&](QSize size) {
         w->resize(size);
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return w->size() == size && f.Canvas().geometry().bottomRight() == QPoint(size.width() - 1, size.height() - 1);
+            return w->size() == size &&
+                   f.Canvas().geometry().bottomRight() == QPoint(size.width() - 1, size.height() - 1);
         })) << size.width() << "x" << size.height();
     };
     struct Look {

@@ -121,9 +121,9 @@ TEST_F(AppTest, RestoredFromMaximisedTheWindowFitsTheScreen) {
     f.showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.isMaximized(); }));
     f.showNormal();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return avail.contains(f.frameGeometry()); })) << f.frameGeometry().x() << "," << f.frameGeometry().y()
-                                                   << " " << f.frameGeometry().width() << "x"
-                                                   << f.frameGeometry().height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return avail.contains(f.frameGeometry()); }))
+        << f.frameGeometry().x() << "," << f.frameGeometry().y() << " " << f.frameGeometry().width() << "x"
+        << f.frameGeometry().height();
 }
 
 TEST_F(AppTest, AboutBoxAndHelp) {
