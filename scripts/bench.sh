@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised) and prints their figures. Never fails on
-# a figure; the goals are in the README's performance section.
+# a figure; the goals are in docs/performance.md.
 #
 # The window benchmarks run twice: offscreen, and on a real X server (Xvfb
 # with openbox, 1920 x 1080), whose figures include handing the pixels to a

@@ -270,6 +270,12 @@ void FrmWeight::RehearsePlot(int code) {
     canvas_->AdoptTexts(unseen);
 }
 
+bool FrmWeight::DrawnUnseen(int code) const {
+    const auto last = rehearsed_.find(code);
+    return last != rehearsed_.end() && last->second.size == PanelCanvasSize() &&
+           last->second.log == state_.log && last->second.title == state_.doc.FileTitle;
+}
+
 // ---- menus and toolbar ------------------------------------------------------
 
 void FrmWeight::BuildMenus() {

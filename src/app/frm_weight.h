@@ -70,6 +70,10 @@ public:
     int TipShown() const { return tipShown_; }
     QTimer& Timer1() { return timer1_; }
     void Timer1_Tick();
+    // The plot (CmdWeightPlot, CmdGoalPlot) has been drawn unseen from the
+    // log, title and panel size the window has now, so its first opening
+    // copies its texts; tests wait for it rather than count idle steps.
+    bool DrawnUnseen(int code) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "calendar.h"
 #include "weight_log.h"
 
@@ -69,27 +71,25 @@ TEST(WeightLog, PlanSpanCountsBothEndDays) {
     EXPECT_LT(log.DayCount, 1);
 }
 
-TEST(WeightLog, StartUpValues) {
-    const WeightLog log = NewWeightLog(7, 4, 2026);
-    EXPECT_EQ(log.Sex, 0);
-    EXPECT_EQ(log.Build, 1);
-    EXPECT_EQ(log.HeightFeet, 5);
-    EXPECT_EQ(log.HeightInches, 6);
-    EXPECT_EQ(log.Age, 30);
-    EXPECT_EQ(log.StartMonth, 7);
-    EXPECT_EQ(log.StartDay, 4);
-    EXPECT_EQ(log.StartYear, 2026);
-    EXPECT_EQ(log.GoalMonth, 7);
-    EXPECT_EQ(log.GoalDay, 4);
-    EXPECT_EQ(log.GoalYear, 2027);
+// What File, New starts from: a plan of one year from today that keeps the
+// weight where it is, with nothing recorded yet.
+TEST(WeightLog, ANewLogPlansAYearFromTodayAndRecordsNothing) {
+    WeightLog log = NewWeightLog(7, 4, 2026);
+    EXPECT_EQ(DayNumber(log.TodayMonth, log.TodayDay, log.TodayYear), DayNumber(7, 4, 2026));
+    EXPECT_EQ(DayNumber(log.StartMonth, log.StartDay, log.StartYear), DayNumber(7, 4, 2026));
+    EXPECT_EQ(DayNumber(log.GoalMonth, log.GoalDay, log.GoalYear), DayNumber(7, 4, 2027));
+    log.ComputePlanSpan();
+    EXPECT_EQ(log.DayCount, 366);  // both ends counted
     EXPECT_EQ(log.StartWeight, 150);
-    EXPECT_EQ(log.GoalWeight, 150);
-    EXPECT_EQ(log.DayCount, 0);
+    EXPECT_EQ(log.GoalWeight, log.StartWeight);  // no change planned until the user sets one
+    // The profile the file information panel shows first: a woman of 30,
+    // 5 ft 6 in, of medium build.
+    EXPECT_EQ(log.Sex, 0);
+    EXPECT_EQ(log.Age, 30);
+    EXPECT_EQ(log.HeightFeet * 12 + log.HeightInches, 66);
+    EXPECT_EQ(log.Build, 1);
     EXPECT_EQ(log.EntryCount, 0);
-    EXPECT_EQ(log.TodayMonth, 7);
-    EXPECT_EQ(log.TodayDay, 4);
-    EXPECT_EQ(log.TodayYear, 2026);
-    for (double w : log.Weights) ASSERT_EQ(w, 0);
+    EXPECT_TRUE(std::all_of(log.Weights.begin(), log.Weights.end(), [](double w) { return w == 0; }));
 }
 
 TEST(WeightLog, StartedOnLeapDayTheGoalIsFirstOfMarch) {

@@ -97,11 +97,16 @@ TEST(WeightFile, OtherSpellingsReadLikeTheCommaForm) {
     }
 }
 
-TEST(WeightFile, BlankSeparatedFileWithLfReadsFromDisk) {
-    WeightLog log = Scribbled();
-    const FileResult r = ReadWeightFile(Fixture("blank_separated_lf.wyw"), log);
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(WeightFileText(log), kExample);
+// Files from disk that spell the example otherwise: blanks between the
+// fields and LF line ends; a UTF-8 byte order mark before the first field.
+TEST(WeightFile, OtherSpellingsOfTheExampleReadFromDisk) {
+    for (const char* name : {"blank_separated_lf.wyw", "byte_order_mark.wyw"}) {
+        SCOPED_TRACE(name);
+        WeightLog log = Scribbled();
+        const FileResult r = ReadWeightFile(Fixture(name), log);
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(WeightFileText(log), kExample);
+    }
 }
 
 TEST(WeightFile, EmptyFieldReadsAsZero) {
@@ -291,13 +296,6 @@ TEST(WeightFile, NumbersOfMoreThan15DigitsReadBackUnchanged) {
     EXPECT_EQ(back.DayCount, log.DayCount);
     EXPECT_EQ(back.Weights[3], log.Weights[3]);
     EXPECT_EQ(WeightFileText(back), text);
-}
-
-TEST(WeightFile, AByteOrderMarkIsSkipped) {
-    WeightLog log = Scribbled();
-    const FileResult r = ReadWeightFile(Fixture("byte_order_mark.wyw"), log);
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(WeightFileText(log), kExample);
 }
 
 TEST(WeightFile, WriteAndReadThroughTheDisk) {
