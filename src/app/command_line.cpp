@@ -65,7 +65,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         "Pondrel, a weight-goal planner: a plan from a start weight to a goal weight, daily "
         "weights, plots and a calorie analysis.\nIt reads table.dat, weight.hlp and weight.ini "
         "from the folder it is started in; the pondrel command prepares that folder and starts "
-        "it there.");
+        "Pondrel there.");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("file", "Weight file (.wyw) to open at start, as File, Open does.",
