@@ -20,11 +20,11 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
     // Qt's GUI options, as QGuiApplication, QApplication and the X11
     // platform take them; each may also be written with two dashes.
     static const QStringList withValue = {
-        "platform", "platformpluginpath", "platformtheme", "plugin",   "qwindowgeometry",
-        "geometry", "qwindowtitle",       "title",         "qwindowicon", "icon",
-        "session",  "display",            "name",          "style",    "stylesheet"};
-    static const QStringList flags = {"reverse", "testability", "nograb", "dograb",
-                                      "sync",    "widgetcount"};
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+        "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "session", "display",
+        "name", "style", "stylesheet"};
+    static const QStringList flags = {"reverse", "testability", "nograb", "dograb", "sync",
+                                      "widgetcount"};
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
