@@ -8,9 +8,10 @@
 #   PONDREL_JOBS         parallel jobs (default: one per processor)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# debian/control's Build-Depends: the program's build packages (bootstrap's
-# own list) and debhelper.
-scripts/bootstrap.sh dpkg-dev debhelper
+# debian/control's Build-Depends (the program's build packages, bootstrap's
+# own list, and debhelper) and build-essential, which every Debian build
+# depends on unsaid.
+scripts/bootstrap.sh build-essential dpkg-dev debhelper
 build=${PONDREL_PACKAGE_DIR:-build-package}
 rm -rf -- "$build"
 mkdir -p -- "$build/pondrel"
