@@ -8,9 +8,11 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 "$repo/scripts/bootstrap.sh"
-cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only the program: the tests and benchmarks are ./test.sh's and scripts/bench.sh's.
+cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPONDREL_TESTS=OFF -DPONDREL_BENCH=OFF >/dev/null
 cmake --build "$repo/build" --target pondrel pondrel-cli
 
-# The same launcher the installed program uses.
+# The same pondrel command the installed program uses.
 PONDREL_DATA_DIR="$repo/data" PONDREL_BIN="$repo/build/src/app/pondrel" \
-  exec "$repo/scripts/pondrel-launch" "$@"
+  exec "$repo/scripts/pondrel" "$@"

@@ -10,9 +10,10 @@
 #   PONDREL_BENCH_DIR=dir    build folder (default build-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/bootstrap.sh libbenchmark-dev
 scripts/bootstrap.sh xvfb openbox || echo "(Xvfb not installed: offscreen figures only)" >&2
 build=${PONDREL_BENCH_DIR:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDREL_TESTS=OFF > /dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDREL_TESTS=OFF -DPONDREL_BENCH=ON > /dev/null
 cmake --build "$build" --target bench_log bench_window bench_cli
 echo "== bench_log"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_log" --benchmark_min_time=0.2 2>/dev/null || true

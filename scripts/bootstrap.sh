@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the program's build needs, and the extra ones
+# a command names (the tests' and the benchmarks' libraries), when missing.
 # Usage: scripts/bootstrap.sh [extra-package ...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcsv-dev fonts-liberation2 "$@")
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcsv-dev fonts-liberation2 "$@")
 
 missing=()
 for p in "${packages[@]}"; do

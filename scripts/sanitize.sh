@@ -4,7 +4,7 @@
 # GCC leaves out of "undefined") and runs them headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh
+scripts/bootstrap.sh libgtest-dev libgmock-dev
 build=${PONDREL_ASAN_DIR:-build-asan}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPONDREL_SANITIZE=ON -DPONDREL_BENCH=OFF
 cmake --build "$build"

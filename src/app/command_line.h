@@ -14,9 +14,10 @@ struct CommandLine {
     std::string out, err;             // texts for standard output and error
 };
 
-// True when the arguments only ask for help or the version: those are
-// answered without a display.
-bool AsksForInfoOnly(int argc, char** argv);
+// The arguments without the options QApplication takes for itself
+// (-platform NAME, -style=NAME, --reverse, ...), so the rest can be judged
+// before a display is opened.
+QStringList WithoutQtOptions(const QStringList& arguments);
 
 // `arguments` starts with the program name, as QCoreApplication::arguments()
 // gives it. A relative file path is made absolute against the current folder.

@@ -140,8 +140,8 @@ bool FrmWeight::StartUp() {
         // Every plan date and the analysis depend on this table: without it
         // the program cannot run.
         env_.dialogs.MessageBox(JoinSentences({"Pondrel cannot start", r.error,
-                                               "Start Pondrel from its run command, which puts "
-                                               "the file there"}),
+                                               "Start Pondrel with the pondrel command, which "
+                                               "puts the file there"}),
                                 "Pondrel", MbOk);
         End(1);
         return false;

@@ -114,8 +114,8 @@ void HelpWindow::ShowContents(const std::string& path) {
         browser_->setHtml(
             QString("<h2>Help is not available</h2><p>The help file <b>%1</b> could not be "
                     "opened: %2.</p><p>Pondrel looks for <i>weight.hlp</i> in the folder it "
-                    "was started in. Start Pondrel with its run command, which copies the "
-                    "help file there, or copy it there yourself.</p>")
+                    "was started in. Start Pondrel with the <i>pondrel</i> command, which "
+                    "copies the help file there, or copy it there yourself.</p>")
                 .arg(file.toHtmlEscaped(), in.errorString().toHtmlEscaped()));
         browser_->clearHistory();
     }

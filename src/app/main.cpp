@@ -31,13 +31,14 @@ bool Answered(const pondrel::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Help and version need no display. A mistake is reported below, once
-    // QApplication has taken its own options.
-    if (pondrel::AsksForInfoOnly(argc, argv)) {
+    // Help, version and mistakes are answered before a display is needed:
+    // without one, QApplication would abort. Qt's own options are left for it.
+    {
         QCoreApplication core(argc, argv);
         SetIdentity();
-        const pondrel::CommandLine line = pondrel::ParseCommandLine(QCoreApplication::arguments());
-        if (line.exitNow && line.status == 0 && Answered(line)) return 0;
+        const pondrel::CommandLine line =
+            pondrel::ParseCommandLine(pondrel::WithoutQtOptions(QCoreApplication::arguments()));
+        if (Answered(line)) return line.status;
     }
     QApplication app(argc, argv);
     SetIdentity();

@@ -79,17 +79,6 @@ TEST(CommandLineTest, HelpVersionMistakesAndRelativePaths) {
 
     const CommandLine relative = ParseCommandLine({"pondrel", "plans/a.wyw"});
     EXPECT_EQ(relative.file, QDir::current().absoluteFilePath("plans/a.wyw").toStdString());
-
-    // Only help and version are answered before a display is opened.
-    auto infoOnly = [](std::vector<std::string> args) {
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        return AsksForInfoOnly(static_cast<int>(argv.size()), argv.data());
-    };
-    EXPECT_TRUE(infoOnly({"pondrel", "-v"}));
-    EXPECT_TRUE(infoOnly({"pondrel", "plan.wyw", "--help"}));
-    EXPECT_FALSE(infoOnly({"pondrel", "plan.wyw"}));
-    EXPECT_FALSE(infoOnly({"pondrel", "--", "--help"}));
 }
 
 }  // namespace

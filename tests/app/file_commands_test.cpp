@@ -67,8 +67,8 @@ TEST_F(AppTest, FailureMessagesEndEachSentenceOnceAndNameThePathOnce) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               "Pondrel cannot start. The file " + Path("table.dat") +
-                  " could not be opened: No such file or directory. Start Pondrel from its run "
-                  "command, which puts the file there.");
+                  " could not be opened: No such file or directory. Start Pondrel with the "
+                  "pondrel command, which puts the file there.");
 
     ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", In("table.dat")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("weight.ini"));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The launcher as a user meets it: pondrel-launch CASE, where CASE is one of
+# The pondrel command as a user meets it: launch_test.sh CASE, where CASE is one of
 #   fresh     first start fills the start-up folder; arguments reach the program
+#   info      --help and --version reach the program with nothing made or copied
 #   readonly  a read-only start-up folder with current files still starts;
 #             with a stale file it fails with one sentence (skipped as root)
 #   xdg       XDG_DATA_HOME is used when absolute and ignored when relative
@@ -8,7 +9,7 @@
 #             no terminal shows it
 # Exit 77 means skipped.
 set -uo pipefail
-launcher=$(readlink -f "$(dirname "$0")/../../scripts/pondrel-launch")
+launcher=$(readlink -f "$(dirname "$0")/../../scripts/pondrel")
 data=$(readlink -f "$(dirname "$0")/../../data")
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -30,7 +31,7 @@ unset PONDREL_HOME XDG_DATA_HOME DISPLAY WAYLAND_DISPLAY
 # run ARGS...: the launcher with stderr kept in $tmp/err, status in $status.
 run() { "$launcher" "$@" 2>"$tmp/err"; status=$?; }
 one_sentence() {
-  [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q '^pondrel-launch: Pondrel cannot start: .*\.$' "$tmp/err" &&
+  [ "$(wc -l <"$tmp/err")" -eq 1 ] && grep -q '^pondrel: Pondrel cannot start: .*\.$' "$tmp/err" &&
     ! grep -q -E '^(cp|mkdir|mv|cd):' "$tmp/err"
 }
 
@@ -48,15 +49,31 @@ fresh)
   check "started in the start-up folder" [ "$(sed -n 1p "$tmp/record")" = "$home" ]
   check "relative file made absolute" [ "$(sed -n 2p "$tmp/record")" = "$tmp/work/plans/may.wyw" ]
   # Options and absolute paths pass unchanged; after -- every argument is a file.
-  run --version /x/a.wyw -- -b.wyw
+  run -reverse /x/a.wyw -- -b.wyw
   check "options and absolute paths unchanged" \
-    [ "$(sed -n '2,5p' "$tmp/record" | paste -sd' ')" = "--version /x/a.wyw -- $tmp/work/-b.wyw" ]
+    [ "$(sed -n '2,5p' "$tmp/record" | paste -sd' ')" = "-reverse /x/a.wyw -- $tmp/work/-b.wyw" ]
   # The user's settings are left alone; a changed table is put right.
   echo "kept" >"$home/weight.ini"
   echo "damaged" >"$home/table.dat"
   "$launcher" 2>"$tmp/err"
   check "settings untouched" [ "$(cat "$home/weight.ini")" = kept ]
   check "changed table replaced" cmp -s "$data/table.dat" "$home/table.dat"
+  ;;
+info)
+  export HOME=$tmp/home
+  mkdir -p "$HOME" "$tmp/work"
+  cd "$tmp/work" || exit 1
+  for args in "--help" "--version" "-h" "-v" "plan.wyw --help-all"; do
+    # shellcheck disable=SC2086  # each entry is a word list
+    run $args
+    check "$args: program answers" [ "$status" -eq 0 ]
+    check "$args: started where the user is" [ "$(sed -n 1p "$tmp/record")" = "$tmp/work" ]
+    check "$args: arguments unchanged" [ "$(sed -n '2,$p' "$tmp/record" | paste -sd' ')" = "$args" ]
+    check "$args: nothing made in the home folder" [ -z "$(ls -A "$HOME")" ]
+  done
+  # After --, --help names a file: the program starts as usual.
+  run -- --help
+  check "-- --help starts in the start-up folder" [ "$(sed -n 1p "$tmp/record")" = "$HOME/.local/share/pondrel" ]
   ;;
 readonly)
   home=$tmp/start
@@ -119,7 +136,7 @@ errors)
   check "message box has the sentence" grep -q "Pondrel cannot start: the delivered file $tmp/nodata/table.dat" "$tmp/shown"
   ;;
 *)
-  echo "usage: $0 fresh|readonly|xdg|errors" >&2
+  echo "usage: $0 fresh|info|readonly|xdg|errors" >&2
   exit 2 ;;
 esac
 [ "$failures" -eq 0 ]
