@@ -24,9 +24,7 @@ private:
     int value_ = 0;
 };
 
-// The plain Windows look the panels' scroll bars use. Its patterned trough
-// is filled in bands: Qt fills a pattern of about a hundred rows or more
-// through its thread pool, whose wake-ups cost more than the pixels.
+// The plain Windows look the panels' scroll bars use.
 QStyle* CanvasScrollBarStyle();
 
 }  // namespace pondrel

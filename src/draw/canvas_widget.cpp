@@ -10,7 +10,6 @@
 #include <QStyle>
 #include <QFontMetricsF>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QPainter>
@@ -19,13 +18,8 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <sys/mman.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace pondrel {
 
@@ -214,19 +208,11 @@ void CanvasWidget::AddSegment(const QLineF& segment, Rgb colour, bool solid) {
         slanted_.append(segment);
 }
 
-// Also draws a fill held back (see HoldFill): it came before the segments.
 void CanvasWidget::FlushLines() {
-    DrawHeldFill();
     if (straight_.isEmpty() && slanted_.isEmpty()) return;
     QVector<QLineF> straight, slanted;
     straight.swap(straight_);
     slanted.swap(slanted_);
-    if (unseen_) {
-        // Drawn only for its texts: lines leave none of their pixels, only
-        // the smoothing they leave set, which a text's stamp notes.
-        Painter().setRenderHint(QPainter::Antialiasing, !slanted.isEmpty());
-        return;
-    }
     QPen pen = MakePen(segmentColour_);
     if (segmentStyle_ == 0) pen.setStyle(Qt::SolidLine);
     // The union of the segments' rectangles (a point has none), from their
@@ -446,8 +432,7 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     curY_ = y2;
     if (OutsideStrips(DeviceBox(x1, y1, x2, y2))) return;
     texts_.Cover(x1, y1, x2, y2);
-    // Segments drawn before it, not a fill held back: this fill may cover it.
-    if (!(straight_.isEmpty() && slanted_.isEmpty())) FlushLines();
+    FlushLines();
     QRectF r = DeviceBox(x1, y1, x2, y2);
     // Never thinner than the pen, centred like a line of that width.
     const double minSide = MakePen(colour).widthF();
@@ -459,63 +444,16 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
     Dirty(r);
 }
 
-#if defined(__SSE2__)
-namespace {
-
-// On a picture of more than 16 MB (3840 x 2160 is 33 MB), which with the
-// screen's copy of it no longer stays in a cache of a few tens of megabytes,
-// fills of more than 4 MB bypass the cache: a normal store first reads from
-// memory the pixels it overwrites.
-constexpr qint64 kStreamedPicture = qint64{1} << 22, kStreamedFill = qint64{1} << 20;  // pixels
-constexpr qint64 kStreamedCopy = qint64{1} << 16;  // pixels
-
-void StreamFill(QImage& image, const QRect& pixels, QRgb pixel) {
-    auto* bits = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        QRgb* at = bits + y * stride + pixels.left();
-        int n = pixels.width();
-        for (; n > 0 && (reinterpret_cast<std::uintptr_t>(at) & 15) != 0; --n) *at++ = pixel;
-        for (; n >= 4; n -= 4, at += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(at), four);
-        for (; n > 0; --n) *at++ = pixel;
-    }
-    _mm_sfence();
-}
-
-bool Streamed(const QImage& picture) { return static_cast<qint64>(picture.width()) * picture.height() > kStreamedPicture; }
-
-// Rows of `from` into `to`, `by` pixels further, past the cache.
-void StreamCopy(const QImage& from, const QRect& rect, QImage& to, QPoint by) {
-    const uchar* source = from.constBits();
-    uchar* target = to.bits();
-    const qsizetype sourceStride = from.bytesPerLine(), targetStride = to.bytesPerLine();
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source + y * sourceStride) + rect.left();
-        auto* at = reinterpret_cast<QRgb*>(target + (y + by.y()) * targetStride) + rect.left() + by.x();
-        int n = rect.width();
-        for (; n > 0 && (reinterpret_cast<std::uintptr_t>(at) & 15) != 0; --n) *at++ = *in++;
-        for (; n >= 4; n -= 4, at += 4, in += 4)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
-        for (; n > 0; --n) *at++ = *in++;
-    }
-    _mm_sfence();
-}
-
-}  // namespace
-#endif
-
 // A filled device rectangle. Within strips it is filled strip by strip: a
 // large rectangle under a clip of many pieces goes through every one of its
 // rows, a piece at a time it touches only the pixels it changes.
 void CanvasWidget::FillDevice(const QRectF& r, const QColor& colour) {
-    if (!strips_) {
-        Realize();
-        HoldFill(r, colour.rgb());
-        return;
-    }
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, false);
+    if (!strips_) {
+        p.fillRect(r, colour);
+        return;
+    }
     const QRectF t = TouchedF(r);
     for (const QRect& piece : *strips_) {
         if (!t.intersects(QRectF(piece))) continue;
@@ -523,73 +461,6 @@ void CanvasWidget::FillDevice(const QRectF& r, const QColor& colour) {
         p.fillRect(r, colour);
     }
     p.setClipRegion(*strips_);
-}
-
-// The picture's pixels an unsmoothed fill of the device rectangle covers:
-// the raster engine maps the rectangle to the picture's pixels and rounds
-// each edge to the nearest pixel boundary.
-QRect CanvasWidget::FillPixels(const QRectF& deviceRect) const {
-    const qreal dpr = image_.devicePixelRatio();
-    const QRectF m = dpr == 1.0 ? deviceRect : QTransform::fromScale(dpr, dpr).mapRect(deviceRect);
-    int x1 = qRound(m.x()), y1 = qRound(m.y()), x2 = qRound(m.right()), y2 = qRound(m.bottom());
-    if (x2 < x1) std::swap(x1, x2);
-    if (y2 < y1) std::swap(y1, y2);
-    return QRect(x1, y1, x2 - x1, y2 - y1) & image_.rect();
-}
-
-// A fill waits for the next drawing call: when that is a fill too, the
-// pixels it covers are left to it. A box over its shadow then costs the
-// shadow's visible edges, not the whole shadow filled and filled over.
-void CanvasWidget::HoldFill(const QRectF& deviceRect, QRgb colour) {
-    const QRect pixels = FillPixels(deviceRect);
-    if (held_) {
-        const HeldFill earlier = *held_;
-        held_.reset();
-        const QRect covered = earlier.pixels & pixels;
-        if (covered.isEmpty()) {
-            WriteFill(earlier.rect, earlier.colour);
-        } else {
-            // What is left of the earlier rectangle: the bands above and
-            // below the covered part, and beside it.
-            const QRect& a = earlier.pixels;
-            const qreal dpr = image_.devicePixelRatio();
-            const auto piece = [dpr](QPoint from, QPoint to) {
-                const QRect r(from, to);
-                return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr);
-            };
-            WriteFill(piece(QPoint(a.left(), a.top()), QPoint(a.right(), covered.top() - 1)), earlier.colour);
-            WriteFill(piece(QPoint(a.left(), covered.bottom() + 1), QPoint(a.right(), a.bottom())), earlier.colour);
-            WriteFill(piece(QPoint(a.left(), covered.top()), QPoint(covered.left() - 1, covered.bottom())),
-                      earlier.colour);
-            WriteFill(piece(QPoint(covered.right() + 1, covered.top()), QPoint(a.right(), covered.bottom())),
-                      earlier.colour);
-        }
-    }
-    clean_ = false;  // something is drawn
-    if (!pixels.isEmpty()) held_ = HeldFill{deviceRect, pixels, colour};
-}
-
-void CanvasWidget::DrawHeldFill() {
-    if (!held_) return;
-    const HeldFill fill = *held_;
-    held_.reset();
-    WriteFill(fill.rect, fill.colour);
-}
-
-void CanvasWidget::WriteFill(const QRectF& deviceRect, QRgb colour) {
-    if (deviceRect.isEmpty()) return;
-#if defined(__SSE2__)
-    const QRect pixels = FillPixels(deviceRect);
-    if (static_cast<qint64>(pixels.width()) * pixels.height() > kStreamedFill && Streamed(image_) &&
-        image_.format() == QImage::Format_RGB32 && image_.isDetached()) {
-        ClosePainter();
-        StreamFill(image_, pixels, 0xFF000000u | colour);
-        return;
-    }
-#endif
-    QPainter& p = Painter();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(deviceRect, QColor::fromRgb(colour));
 }
 
 void CanvasWidget::PSet(double x, double y, Rgb colour) {
@@ -651,7 +522,7 @@ const QFont& CanvasWidget::FontNow() const {
         if (!entry) {
             QFont font = MakeFont(fontScale_, bold_);
             QFontMetricsF metrics(font, this);
-            entry.reset(new SizedFont{std::move(font), metrics, {}, {}, ++lastFontId_});
+            entry.reset(new SizedFont{std::move(font), metrics, {}, ++lastFontId_});
         }
         fontNow_ = entry.get();
     }
@@ -679,71 +550,6 @@ double CanvasWidget::Advance(const QString& text) const {
 }
 
 QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
-
-bool CanvasWidget::PrepareGlyphs(const QSize& size, int font) {
-    // The canvas font, its bold and the buttons' captions.
-    const std::pair<double, bool> fonts[] = {{1.0, false}, {1.0, true}, {0.8, true}};
-    constexpr int kFonts = static_cast<int>(std::size(fonts));
-    if (size.isEmpty() || font < 0 || font >= kFonts) return false;
-    if (font == 0) prepared_.clear();
-    const QFont f = MakeFont(size, fonts[font].first, fonts[font].second);
-    // Qt keeps no glyphs it fills as outlines: there is nothing to prepare.
-    if (!FromGlyphCache(f)) return font + 1 < kFonts;
-    QString glyphs;
-    for (char16_t c = 0x21; c < 0x7F; ++c) glyphs += QChar(c);
-    const QFontMetricsF metrics(f, this);
-    QImage scratch(static_cast<int>(std::ceil(metrics.horizontalAdvance(glyphs))) + 8,
-                   static_cast<int>(std::ceil(metrics.height())) + 8, QImage::Format_RGB32);
-    scratch.fill(Qt::white);
-    QPainter p(&scratch);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setPen(Qt::black);
-    p.setFont(f);
-    // Glyphs are cached for each quarter pixel they may start at.
-    for (int quarter = 0; quarter < 4; ++quarter)
-        p.drawText(QPointF(quarter * 0.25, metrics.ascent() + 1), glyphs);
-    prepared_.push_back(f);
-    return font + 1 < kFonts;
-}
-
-bool CanvasWidget::TextsFromGlyphCache(const QSize& size) { return FromGlyphCache(MakeFont(size, 1.0, false)); }
-
-void CanvasWidget::MakeUnseen(const QSize& size, CanvasWidget& shown) {
-    unseen_ = true;
-    // The memory of the shown canvas's picture, while it shows none: a new
-    // picture's pages would cost more than drawing it.
-    if (shown.image_.isNull()) memory_ = std::move(shown.memory_);
-    texts_.SetChanged({});
-    // Never shown, the widget would get its resize event only when shown.
-    const QSize old = this->size();
-    resize(size);
-    QResizeEvent event(size, old);
-    QCoreApplication::sendEvent(this, &event);
-    sized_.stamps.SetEager(true);
-}
-
-void CanvasWidget::AdoptTexts(CanvasWidget& unseen) {
-    unseen.EndPainting();
-    unseen.image_ = QImage();
-    if (!memory_) memory_ = std::move(unseen.memory_);
-    SizeTexts& from = unseen.sized_;
-    // Fonts measure alike, and stamps are made, only on alike devices.
-    if (!unseen.unseen_ || from.size.isEmpty() || unseen.logicalDpiY() != logicalDpiY() ||
-        unseen.devicePixelRatioF() != devicePixelRatioF())
-        return;
-    SizeTexts& to = from.size == sized_.size ? sized_ : otherSize_;
-    if (to.size != from.size) {
-        to.Clear();
-        to.size = from.size;
-    }
-    for (auto& [key, font] : from.fonts) {
-        std::unique_ptr<SizedFont>& mine = to.fonts[key];
-        if (!mine) mine.reset(new SizedFont{font->font, font->metrics, {}, {}, ++lastFontId_});
-        mine->advances.merge(font->advances);
-        mine->inks.merge(font->inks);
-    }
-    to.stamps.Merge(std::move(from.stamps));
-}
 
 // Every canvas text is drawn here.
 void CanvasWidget::Print(const std::string& text, Rgb colour) {
@@ -848,179 +654,6 @@ void CanvasWidget::Cls() {
     Dirty(QRectF(rect()));
 }
 
-namespace {
-
-// The pixel row of the baseline of a text drawn at device height y >= 0: Qt
-// takes the position in 64ths of a pixel, cut off, and rounds that.
-int BaselineRow(double y) { return (static_cast<int>(y * 64.0) + 32) >> 6; }
-
-// The first and last of n pixels where two lines differ (first > last when
-// they do not), compared eight pixels at a time where they agree.
-std::pair<int, int> DifferingSpan(const QRgb* a, const QRgb* b, int n) {
-    constexpr int kBlock = 8;
-    const auto same = [a, b](int at) {
-        QRgb d = 0;
-        for (int k = 0; k < kBlock; ++k) d |= a[at + k] ^ b[at + k];
-        return d == 0;
-    };
-    int first = 0;
-    while (first + kBlock <= n && same(first)) first += kBlock;
-    while (first < n && a[first] == b[first]) ++first;
-    if (first == n) return {1, 0};
-    int last = n - 1;
-    while (last - kBlock + 1 > first && same(last - kBlock + 1)) last -= kBlock;
-    while (a[last] == b[last]) --last;
-    return {first, last};
-}
-
-// Where one row's texts are and will be, overlapping ones joined, each
-// with whether it holds just one text now and the same text to come there.
-template <class Ink>
-std::vector<std::pair<QRect, bool>> JoinOverlapping(std::vector<Ink> inks) {
-    std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.rect.left() < b.rect.left(); });
-    std::vector<std::pair<QRect, bool>> joined;
-    std::vector<const Ink*> group;
-    const auto close = [&] {
-        if (group.empty()) return;
-        QRect r;
-        for (const Ink* i : group) r |= i->rect;
-        const bool same = group.size() == 2 && group[0]->row != group[1]->row &&
-                          group[0]->piece->text == group[1]->piece->text &&
-                          group[0]->piece->rect.x == group[1]->piece->rect.x;
-        joined.emplace_back(r, same);
-        group.clear();
-    };
-    int right = 0;
-    for (const Ink& i : inks) {
-        if (!group.empty() && i.rect.left() > right + 1) close();
-        right = group.empty() ? i.rect.right() : std::max(right, i.rect.right());
-        group.push_back(&i);
-    }
-    close();
-    return joined;
-}
-
-}  // namespace
-
-QRect CanvasWidget::InkOf(const std::string& text, double x, double y) const {
-    FontNow();
-    SizedFont& f = *fontNow_;
-    auto found = f.inks.find(text);
-    if (found == f.inks.end()) {
-        if (f.inks.size() > 1024) f.inks.clear();
-        found = f.inks.emplace(text, f.metrics.tightBoundingRect(QString::fromStdString(text))).first;
-    }
-    const QRectF& tight = found->second;
-    // A pixel more each way than the outlines' bounds, two across, where
-    // the glyphs' placement to a fraction of a pixel and smoothing may reach.
-    const double left = Sx(x) + tight.left(), right = Sx(x) + tight.right();
-    const int baseline = BaselineRow(Sy(y) + f.metrics.ascent());
-    return QRect(QPoint(static_cast<int>(std::floor(left)) - 2, baseline + static_cast<int>(std::floor(tight.top())) - 1),
-                 QPoint(static_cast<int>(std::ceil(right)) + 1, baseline + static_cast<int>(std::ceil(tight.bottom()))));
-}
-
-bool CanvasWidget::MoveRows(double x1, double top, double x2, double rowHeight, int count, int by) {
-    if (tap_) tap_->MoveRows(x1, top, x2, rowHeight, count, by);
-    if (by == 0) return true;
-    if (strips_ || image_.isNull() || clean_ || count < 2 || std::abs(by) >= count || !(rowHeight > 0) ||
-        top < 0 || image_.devicePixelRatio() != 1.0 || image_.format() != QImage::Format_RGB32)
-        return false;
-    if (!FromGlyphCache(FontNow())) return false;
-    EndPainting();
-
-    // Each row's pixel rows start at its edge (rounded as a fill rounds it);
-    // its texts stand on its baseline.
-    std::vector<int> edge(static_cast<std::size_t>(count) + 1), baseline(static_cast<std::size_t>(count));
-    const double ascent = MetricsNow().ascent();
-    for (int k = 0; k <= count; ++k) edge[k] = qRound(Sy(top + k * rowHeight));
-    for (int k = 0; k < count; ++k) baseline[k] = BaselineRow(Sy(top + k * rowHeight) + ascent);
-    const int left = static_cast<int>(std::floor(Sx(x1))), right = static_cast<int>(std::ceil(Sx(x2)));
-    const QRect area(QPoint(left, edge[0]), QPoint(right - 1, edge[count] - 1));
-    const CanvasRect rows{x1, top, x2 - x1, count * rowHeight};
-
-    // Every text that may have pixels there must be a row's text, with its
-    // pixels between the rows' sides, below the first pixel row of its row
-    // and above the next row's first, both where it is and where it goes:
-    // then each row's first pixel row is background, and the rest of the
-    // area is background except where the texts are.
-    struct Ink {
-        int row;
-        QRect rect;
-        const CanvasTexts::Piece* piece;
-    };
-    std::vector<Ink> inks;
-    const int font = FontTag();
-    auto fits = [&](const QRect& r, int row) { return r.top() > edge[row] && r.bottom() < edge[row + 1]; };
-    for (const CanvasTexts::Entry& entry : texts_.Entries()) {
-        for (const CanvasTexts::Piece& piece : entry.pieces) {
-            const bool inside = rows.Contains(piece.rect.CentreX(), piece.rect.CentreY());
-            if (piece.font != font) {
-                // Another font: its pixels lie within a text height of its box.
-                const QRectF box = ToDevice(QRectF(piece.rect.x, piece.rect.y, piece.rect.w, piece.rect.h));
-                if (inside || box.adjusted(-box.height(), -box.height(), box.height(), box.height()).intersects(area))
-                    return false;
-                continue;
-            }
-            const QRect ink = InkOf(piece.text, piece.rect.x, piece.rect.y);
-            if (!inside && !ink.intersects(area)) continue;
-            const int row = static_cast<int>(std::lround((piece.rect.y - top) / rowHeight));
-            if (row < 0 || row >= count || piece.rect.y != top + row * rowHeight) return false;
-            if (ink.left() < left || ink.right() >= right || !fits(ink, row)) return false;
-            const int to = row - by;
-            if (to >= 0 && to < count && !fits(ink.translated(0, baseline[to] - baseline[row]), to)) return false;
-            inks.push_back({row, ink, &piece});
-        }
-    }
-
-    // Row by row, in the order that reads every row before it is written:
-    // what the row shows now and what it will show, as a copy from the row
-    // it comes from, or as background where a row comes into view.
-    struct Copy {
-        QRect to;
-        int fromRow;  // pixel row offset of the source
-        bool blank;
-    };
-    std::vector<Copy> copies;
-    for (int n = 0; n < count; ++n) {
-        const int row = by > 0 ? n : count - 1 - n;
-        const int from = row + by;
-        const bool kept = from >= 0 && from < count;
-        std::vector<Ink> here;  // row: the row's text now (0) or to come (1)
-        for (const Ink& ink : inks) {
-            if (ink.row == row) here.push_back({0, ink.rect, ink.piece});
-            if (kept && ink.row == from)
-                here.push_back({1, ink.rect.translated(0, baseline[row] - baseline[from]), ink.piece});
-        }
-        for (const auto& [r, same] : JoinOverlapping(here)) {
-            if (same) continue;  // the same text in the same place: the same pixels
-            const int shift = kept ? baseline[from] - baseline[row] : 0;
-            if (kept && (r.top() + shift < edge[from] || r.bottom() + shift >= edge[from + 1])) return false;
-            copies.push_back({r, shift, !kept});
-        }
-    }
-
-    // Only pixels that differ are written and shown: next to each other,
-    // most rows' dates differ in a digit or two and their goals not at all.
-    auto* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    const int blankRow = edge[1];  // the first pixel row of a row: background
-    for (const Copy& c : copies) {
-        QRect changed;
-        for (int y = c.to.top(); y <= c.to.bottom(); ++y) {
-            const int source = c.blank ? blankRow : y + c.fromRow;
-            auto* to = reinterpret_cast<QRgb*>(bits + y * stride) + c.to.left();
-            const auto* from = reinterpret_cast<const QRgb*>(bits + source * stride) + c.to.left();
-            const auto [first, last] = DifferingSpan(from, to, c.to.width());
-            if (first > last) continue;
-            std::memmove(to + first, from + first, static_cast<std::size_t>(last - first + 1) * sizeof(QRgb));
-            changed |= QRect(c.to.left() + first, y, last - first + 1, 1);
-        }
-        if (!changed.isEmpty()) MarkDirty(changed);
-    }
-    texts_.Shift(rows, -by * rowHeight);
-    return true;
-}
-
 void CanvasWidget::SetDrawWidth(int pixels) {
     if (tap_) tap_->SetDrawWidth(pixels);
     FlushLines();
@@ -1035,7 +668,6 @@ void CanvasWidget::SetDrawStyle(int style) {
 
 void CanvasWidget::SetHourglass(bool busy) {
     if (tap_) tap_->SetHourglass(busy);
-    if (unseen_) return;
     if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ++busyDepth_;
@@ -1127,33 +759,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     // the event's clip of many pieces Qt copies row by row as a pattern fill
     // and hands a tall strip to its thread pool, whose wake-ups cost more than
     // the copy; under one rectangle the copy takes its direct path.
-#if defined(__SSE2__)
-    // On a picture too large for the cache, large rectangles go into the
-    // window's picture past the cache too, when it is a 32-bit image at whole
-    // pixels from this one: its pixels are next read by the display, not by
-    // this program.
-    QPaintDevice* device = p.paintEngine() != nullptr ? p.paintEngine()->paintDevice() : nullptr;
-    auto* window = device != nullptr && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    const QTransform& toWindow = p.deviceTransform();
-    const QPoint by(static_cast<int>(toWindow.dx()), static_cast<int>(toWindow.dy()));
-    const bool streamed = window != nullptr && dpr == 1.0 && window->devicePixelRatio() == 1.0 &&
-                          image_.format() == QImage::Format_RGB32 &&
-                          // opaque: the same pixels in either
-                          (window->format() == QImage::Format_RGB32 ||
-                           window->format() == QImage::Format_ARGB32_Premultiplied) &&
-                          Streamed(image_) && toWindow.type() <= QTransform::TxTranslate && toWindow.dx() == by.x() &&
-                          toWindow.dy() == by.y() && window->isDetached();
-#endif
     for (const QRect& r : event->region()) {
-#if defined(__SSE2__)
-        if (streamed && static_cast<qint64>(r.width()) * r.height() > kStreamedCopy) {
-            const QRect inside = r & image_.rect() & window->rect().translated(-by);
-            if (inside == r) {
-                StreamCopy(image_, r, *window, by);
-                continue;
-            }
-        }
-#endif
         p.setClipRect(r);
         p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
     }

@@ -54,13 +54,6 @@ public:
     void SetDrawWidth(int pixels) override;
     void SetDrawStyle(int style) override;
     void SetHourglass(bool busy) override;
-    // Moves the rows' pixels within the picture (and the texts with them)
-    // when every text there fits its row with a blank pixel row above and
-    // below, wherever it stands; it then costs a copy of the texts' pixels
-    // instead of drawing them again. Only at a pixel ratio of 1 and for text
-    // drawn from Qt's glyph cache, where a text's pixels depend only on its
-    // whole-pixel baseline.
-    bool MoveRows(double x1, double top, double x2, double rowHeight, int count, int by) override;
     void BeginTextBlock() override {
         if (tap_) tap_->BeginTextBlock();
         texts_.BeginBlock();
@@ -83,28 +76,10 @@ public:
     QFont CanvasFont() const;
     // The caption font of buttons placed on the canvas (bold, a little smaller).
     QFont ButtonFont() const;
-    // Rasterises, off screen, the glyphs canvas texts and button captions
-    // use at the size the canvas will have (a panel's), so that the first
-    // paint at that size finds them in Qt's glyph cache. Draws nothing seen.
-    // One font a call, from 0; true while another font remains.
-    bool PrepareGlyphs(const QSize& size, int font);
-    bool GlyphsPrepared() const { return !prepared_.empty(); }
-    // Whether Qt draws the canvas font of a canvas of `size` from its glyph
-    // cache; above 64 pixels it fills every glyph's outline, at far more cost.
-    static bool TextsFromGlyphCache(const QSize& size);
-
-    // Makes this a canvas that is never shown, of `size`, drawn on only so
-    // that the first paint of `shown` at that size finds its texts measured
-    // and stamped (AdoptTexts): it keeps a text's stamp the first time it
-    // sees it, draws no lines (only what texts land on matters), sets no
-    // wait cursor and tells screen readers nothing. It draws in the memory
-    // `shown` keeps for its picture while it has none.
-    void MakeUnseen(const QSize& size, CanvasWidget& shown);
-    bool Unseen() const { return unseen_; }
-    // Takes the measures and stamps of the texts an unseen canvas has drawn,
-    // for when this canvas has that canvas's size, and the memory it lent.
-    // Nothing drawn changes; the unseen canvas's picture is gone.
-    void AdoptTexts(CanvasWidget& unseen);
+    // The window has made a panel's first opening ready (its panels made,
+    // the wait cursor loaded) after the first paint.
+    void MarkFirstOpeningPrepared() { firstOpeningPrepared_ = true; }
+    bool GlyphsPrepared() const { return firstOpeningPrepared_; }
 
     QPointF ToLogical(const QPointF& devicePoint) const;
     QRectF ToDevice(const QRectF& canvasRect) const;
@@ -157,9 +132,6 @@ private:
     const QFontMetricsF& MetricsNow() const;
     double Advance(const QString& text) const;  // device pixels, current font
     int FontTag() const;  // the current font among the canvas's fonts
-    // The device pixels a text of the current font may colour when drawn
-    // by Print at the canvas point (x, y), the baseline's rounding included.
-    QRect InkOf(const std::string& text, double x, double y) const;
     QFont MakeFont(double scale, bool bold) const;
     static QFont MakeFont(const QSize& size, double scale, bool bold);
     QPainter& Painter();
@@ -184,10 +156,6 @@ private:
     QRect Touched(const QRectF& deviceRect) const;  // with the pen's reach
     QRectF TouchedF(const QRectF& deviceRect) const;
     void FillDevice(const QRectF& deviceRect, const QColor& colour);
-    QRect FillPixels(const QRectF& deviceRect) const;
-    void HoldFill(const QRectF& deviceRect, QRgb colour);
-    void DrawHeldFill();
-    void WriteFill(const QRectF& deviceRect, QRgb colour);
     void DrawText(const QString& text, const QPointF& baseline, Rgb colour, double advance);
 
     QImage image_;
@@ -196,12 +164,6 @@ private:
     std::optional<QRegion> strips_;      // device pixels, while BeginStrips holds
     QVector<QRectF> stripRects_;         // the same, for quick tests
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
-    struct HeldFill {
-        QRectF rect;   // device pixels
-        QRect pixels;  // the picture's pixels it covers
-        QRgb colour;
-    };
-    std::optional<HeldFill> held_;  // a fill not yet drawn, before the segments
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
     // The fonts in use at this size, each with the advances measured in it:
@@ -212,7 +174,6 @@ private:
         QFont font;
         QFontMetricsF metrics;
         std::unordered_map<QString, double> advances;
-        std::unordered_map<std::string, QRectF> inks;  // tight bounds from the pen position
         int id = 0;  // never the same for two fonts (drawn texts note it)
     };
     // The fonts of one canvas size and the stamps of their texts.
@@ -232,9 +193,8 @@ private:
     SizeTexts otherSize_;
     mutable SizedFont* fontNow_ = nullptr;
     mutable int lastFontId_ = 0;
-    std::vector<QFont> prepared_;  // hold their glyph caches (PrepareGlyphs)
     bool stampTexts_ = true;
-    bool unseen_ = false;
+    bool firstOpeningPrepared_ = false;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     bool clean_ = true;  // the picture holds (or would hold) nothing but `cleanColour_`

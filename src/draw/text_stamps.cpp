@@ -55,7 +55,7 @@ bool TextStamps::Stamp(QImage& image, const Key& key, const Placement& at, const
     if (!e.kept) {
         // A text seen once may never come back (a row scrolled past): only
         // the second time is it kept.
-        if (++e.sightings < keepAt_) return false;
+        if (++e.sightings < 2) return false;
         Make(e, key, at, draw);
         if (!e.kept) return false;
     }
@@ -123,18 +123,6 @@ void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw&
     e.pixels = std::move(pixels);
     e.kept = true;
     bytes_ += e.pixels.size() * sizeof(QRgb);
-}
-
-void TextStamps::Merge(TextStamps&& other) {
-    for (auto& [key, entry] : other.entries_) {
-        if (!entry.kept && !entry.useless) continue;  // only seen: nothing learnt
-        if (entries_.size() >= kMaxEntries || bytes_ >= kMaxBytes) break;
-        Entry& mine = entries_[key];
-        if (mine.kept || mine.useless) continue;
-        bytes_ += entry.pixels.size() * sizeof(QRgb);
-        mine = std::move(entry);
-    }
-    other.Clear();
 }
 
 void TextStamps::Clear() {

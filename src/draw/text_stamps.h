@@ -50,13 +50,6 @@ public:
 
     void Clear();
 
-    // Keeps a stamp at a text's first sighting: for a picture drawn only to
-    // make the stamps of another's first paint, where each text is seen once.
-    void SetEager(bool eager) { keepAt_ = eager ? 1 : 2; }
-    // Takes over what `other` (kept for the same canvas size) knows of texts
-    // this does not know yet.
-    void Merge(TextStamps&& other);
-
 private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
@@ -73,7 +66,6 @@ private:
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::size_t bytes_ = 0;
-    int keepAt_ = 2;  // the sighting that keeps a stamp
 };
 
 // True when every pixel of `rect` (inside the image) is `pixel`.
