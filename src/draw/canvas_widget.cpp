@@ -1,66 +1,24 @@
+// The canvas widget's life and its drawing primitives: the painter kept open
+// on the picture, the mapping from canvas units to device pixels, lines,
+// boxes, fills, points, circles, clearing, and the picture itself. Texts are
+// in canvas_text.cpp, the placed controls in canvas_controls.cpp, and what
+// reaches the screen and when in canvas_to_screen.cpp.
 #include "canvas_widget.h"
 
 #include "canvas_accessible.h"
-#include "canvas_scroll_bar.h"
+#include "qt_colour.h"
 #include "qt_pen_style.h"
+#include "upright_lines.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QScrollBar>
-#include <QStyle>
-#include <QFontMetricsF>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QPen>
-#include <QRegion>
-#include <QTransform>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <sys/mman.h>
 
 namespace pondrel {
-
-namespace {
-
-constexpr double kUnitsX = 640.0;
-constexpr double kUnitsY = 350.0;
-
-QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
-
-// Above this size Qt fills glyphs as outlines, smoothed at the fraction of a
-// pixel they stand on (the same limit as Qt's). Raising Qt's limit
-// (QT_MAX_CACHED_GLYPH_SIZE) is no way round it: Qt 6.4 then draws no glyph
-// above 64 pixels at all.
-bool FromGlyphCache(const QFont& font) {
-    // Read once, as Qt reads it: an editor move asks on every scroll.
-    static const int maxCached = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
-    return font.pixelSize() <= (maxCached > 0 ? std::min(maxCached, 64) : 64);
-}
-
-}  // namespace
-
-// The picture's memory, mapped for itself: it goes back to the system the
-// moment it is freed. From the heap, the allocator would keep a freed
-// picture's pages for the next one of a similar size, and the canvas
-// alternates between two sizes (with and without the menu bar): the process
-// would hold two pictures.
-struct PictureMemory {
-    void* address = nullptr;
-    std::size_t bytes = 0;
-    PictureMemory(const PictureMemory&) = delete;
-    PictureMemory& operator=(const PictureMemory&) = delete;
-    explicit PictureMemory(std::size_t size)
-        : address(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)),
-          bytes(address == MAP_FAILED ? 0 : size) {
-        if (address == MAP_FAILED) address = nullptr;
-    }
-    ~PictureMemory() {
-        if (address != nullptr) munmap(address, bytes);
-    }
-};
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setObjectName("canvas");
@@ -116,80 +74,6 @@ QRectF CanvasWidget::TouchedF(const QRectF& deviceRect) const {
     const double margin = std::max(1, drawWidth_) + 2.0;
     return deviceRect.normalized().adjusted(-margin, -margin, margin, margin);
 }
-
-bool CanvasWidget::OutsideStrips(const QRectF& deviceRect) const {
-    if (!strips_) return false;
-    // Most calls of a long redraw lie far from every strip: a test in
-    // floating point against the few rectangles settles them.
-    // Both rectangles are normalized and never empty (the pen's margin), so
-    // overlap is the four comparisons, written out: this runs once for every
-    // day of a plot on every cursor move.
-    const QRectF t = TouchedF(deviceRect);
-    const double l = t.left(), r = t.right(), top = t.top(), b = t.bottom();
-    for (const QRectF& s : stripRects_)
-        if (l < s.right() && s.left() < r && top < s.bottom() && s.top() < b) return false;
-    return true;
-}
-
-void CanvasWidget::BeginStrips(const QVector<QRectF>& canvasRects) {
-    FlushLines();
-    QRegion region;
-    stripRects_.clear();
-    for (const QRectF& r : canvasRects) {
-        const QRect device = Touched(ToDevice(r.normalized()));
-        region += device;
-        stripRects_.append(QRectF(device));  // fewer than the region's disjoint pieces
-    }
-    strips_ = region & QRegion(rect());
-    std::vector<CanvasRect> clip;
-    for (const QRectF& r : canvasRects) {
-        const QRectF n = r.normalized();
-        clip.push_back({n.x(), n.y(), n.width(), n.height()});
-    }
-    texts_.SetClip(std::move(clip));
-    if (painter_) painter_->setClipRegion(*strips_);
-}
-
-void CanvasWidget::EndStrips() {
-    if (!strips_) return;
-    FlushLines();
-    if (dirty_.isEmpty())
-        QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
-    // Kept as they are, however many rectangles: their bounding box would
-    // be most of the plot.
-    dirty_ += *strips_;
-    strips_.reset();
-    texts_.SetClip({});
-    if (painter_) painter_->setClipping(false);
-}
-
-void CanvasWidget::Dirty(const QRectF& deviceRect) {
-    if (strips_) return;  // the strips as a whole are marked when they end
-    MarkDirty(Touched(deviceRect));
-}
-
-void CanvasWidget::MarkDirty(const QRect& r) {
-    if (dirty_.isEmpty())
-        QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
-    dirty_ += r;
-    // Separate areas are cheaper to copy than their bounding box (a cursor
-    // move's strips run across the plot); very many are not worth the
-    // bookkeeping.
-    if (dirty_.rectCount() > 256) dirty_ = QRegion(dirty_.boundingRect());
-}
-
-void CanvasWidget::FlushDirty(bool now) {
-    FlushLines();
-    if (dirty_.isEmpty()) return;
-    const QRegion r = dirty_ & QRegion(rect());
-    dirty_ = QRegion();
-    if (now)
-        repaint(r);
-    else
-        update(r);
-}
-
-void CanvasWidget::FlushNow() { FlushDirty(true); }
 
 // Line segments of one colour and pen (a plot's data line, the goal plot's
 // bars) are collected and drawn in one call each for the straight and the
@@ -268,18 +152,12 @@ void CanvasWidget::FlushLines() {
     if (slanted_.isEmpty()) slanted_.swap(slanted);
 }
 
-// Solid upright lines written straight into the picture: a goal plot draws
-// one bar per recorded day on every cursor move, and a painter call per bar
-// costs more than the bar's pixels.
+// Solid upright lines go straight into the picture (see upright_lines.h).
 void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QRgb colour) {
     ClosePainter();
     Realize();
     clean_ = false;
     const double dpr = image_.devicePixelRatio();
-    const int w = image_.width(), h = image_.height();
-    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
-    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    const QRgb pixel = 0xFF000000u | colour;
     // The strips in the image's pixels, scaled once: a goal plot's cursor
     // move fills a thousand bars through them.
     QVector<QRect> within;
@@ -287,37 +165,9 @@ void CanvasWidget::FillUpright(const QVector<QLineF>& lines, double penWidth, QR
         for (const QRect& c : *strips_)
             within.append(QRectF(c.x() * dpr, c.y() * dpr, c.width() * dpr, c.height() * dpr).toAlignedRect());
     } else {
-        within.append(QRect(0, 0, w, h));
+        within.append(image_.rect());
     }
-    auto fill = [&](double l, double t, double r, double b) {
-        // Pixels whose centres lie in the rectangle, at least one each way.
-        int x0 = static_cast<int>(std::floor(l * dpr + 0.5)), x1 = static_cast<int>(std::floor(r * dpr + 0.5));
-        int y0 = static_cast<int>(std::floor(t * dpr + 0.5)), y1 = static_cast<int>(std::floor(b * dpr + 0.5));
-        if (x1 <= x0) x1 = x0 + 1;
-        if (y1 <= y0) y1 = y0 + 1;
-        for (const QRect& scaled : within) {
-            const int cx0 = std::max(x0, scaled.left()), cx1 = std::min(x1, scaled.right() + 1);
-            const int cy0 = std::max(y0, scaled.top()), cy1 = std::min(y1, scaled.bottom() + 1);
-            if (cx0 >= cx1 || cy0 >= cy1) continue;  // most bars miss most strips
-            const int xa = std::max(cx0, 0), xb = std::min(cx1, w);
-            const int ya = std::max(cy0, 0), yb = std::min(cy1, h);
-            if (xa >= xb || ya >= yb) continue;
-            QRgb* at = bits + ya * stride + xa;
-            const int across = xb - xa;
-            // Most bars are one pixel wide: a column, a row apart.
-            if (across == 1)
-                for (int y = ya; y < yb; ++y, at += stride) *at = pixel;
-            else
-                for (int y = ya; y < yb; ++y, at += stride) std::fill_n(at, across, pixel);
-        }
-    };
-    for (const QLineF& line : lines) {
-        const QRectF r = QRectF(line.p1(), line.p2()).normalized();
-        if (r.width() < penWidth)  // upright: the pen's width across, both end points included
-            fill(r.center().x() - penWidth / 2, r.top(), r.center().x() + penWidth / 2, r.bottom() + 1);
-        else
-            fill(r.left(), r.center().y() - penWidth / 2, r.right() + 1, r.center().y() + penWidth / 2);
-    }
+    FillUprightLines(image_, within, lines, penWidth, colour);
 }
 
 const QImage& CanvasWidget::Image() {
@@ -328,30 +178,13 @@ const QImage& CanvasWidget::Image() {
 
 // The picture is made when something is first drawn or shown at a size, so
 // the resizes of start-up make it once; the old one is freed first, so two
-// never live at once.
+// never live at once, and the new one takes its memory (see picture_store.h).
 void CanvasWidget::MakeImage() {
     EndPainting();
     image_ = QImage();
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size().expandedTo(QSize(1, 1))) * dpr).toSize();
-    const qsizetype stride = static_cast<qsizetype>(pixels.width()) * 4;
-    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(pixels.height());
-    // The memory of the last picture serves again when it is large enough
-    // and no copy of that picture is still about: opening and closing a
-    // panel then costs no new memory.
-    if (!memory_ || memory_.use_count() > 1 || memory_->bytes < bytes) {
-        memory_.reset();
-        memory_ = std::make_shared<PictureMemory>(bytes);
-    }
-    if (memory_->bytes >= bytes) {
-        image_ = QImage(
-            static_cast<uchar*>(memory_->address), pixels.width(), pixels.height(), stride, QImage::Format_RGB32,
-            [](void* holder) { delete static_cast<std::shared_ptr<PictureMemory>*>(holder); },
-            new std::shared_ptr<PictureMemory>(memory_));
-    } else {
-        memory_.reset();
-        image_ = QImage(pixels, QImage::Format_RGB32);
-    }
+    image_ = pictures_.Make(pixels);
     image_.setDevicePixelRatio(dpr);
     image_.fill(ToQColor(back_));
     clean_ = true;
@@ -498,134 +331,6 @@ void CanvasWidget::SetCurrent(double x, double y) {
     curY_ = y;
 }
 
-QFont CanvasWidget::MakeFont(double scale, bool bold) const { return MakeFont(size(), scale, bold); }
-
-QFont CanvasWidget::MakeFont(const QSize& size, double scale, bool bold) {
-    QFont font("Arial");
-    font.setStyleHint(QFont::SansSerif);
-    // The window font grows with the window width (12 points on a 640-pixel
-    // window), but never beyond what a text cell can hold, so text fits its
-    // cells on wide screens too.
-    const double byWidth = size.width() / 40.0;
-    const double cellHeight = size.height() * 14.0 / kUnitsY;
-    const double pixels = std::max(4.0, std::min(byWidth, cellHeight / 1.17) * scale);
-    // Never rounded up: a line written for its box fills it to the last
-    // unit at the rule's size, and half a pixel more runs into the border.
-    font.setPixelSize(std::max(1, static_cast<int>(std::floor(pixels))));
-    font.setBold(bold);
-    return font;
-}
-
-const QFont& CanvasWidget::FontNow() const {
-    if (fontNow_ == nullptr) {
-        std::unique_ptr<SizedFont>& entry = sized_.fonts[{fontScale_, bold_}];
-        if (!entry) {
-            QFont font = MakeFont(fontScale_, bold_);
-            QFontMetricsF metrics(font, this);
-            entry.reset(new SizedFont{std::move(font), metrics, {}, ++lastFontId_});
-        }
-        fontNow_ = entry.get();
-    }
-    return fontNow_->font;
-}
-
-const QFontMetricsF& CanvasWidget::MetricsNow() const {
-    FontNow();
-    return fontNow_->metrics;
-}
-
-int CanvasWidget::FontTag() const {
-    FontNow();
-    return fontNow_->id;
-}
-
-// A redraw measures the same few texts again and again (axis labels, dates).
-double CanvasWidget::Advance(const QString& text) const {
-    FontNow();
-    auto& advances = fontNow_->advances;
-    const auto found = advances.find(text);
-    if (found != advances.end()) return found->second;
-    if (advances.size() > 512) advances.clear();
-    return advances[text] = fontNow_->metrics.horizontalAdvance(text);
-}
-
-QFont CanvasWidget::CanvasFont() const { return MakeFont(1.0, false); }
-
-// Every canvas text is drawn here.
-void CanvasWidget::Print(const std::string& text, Rgb colour) {
-    const QString s = QString::fromStdString(text);
-    const QFontMetricsF& fm = MetricsNow();
-    const double advance = Advance(s);
-    const QRectF bounds(Sx(curX_), Sy(curY_), advance + fm.maxWidth(), fm.height());
-    if (!OutsideStrips(bounds)) {
-        if (tap_) {
-            tap_->SetCurrent(curX_, curY_);
-            tap_->Print(text, colour);
-        }
-        FlushLines();
-        if (!s.isEmpty()) {
-            DrawText(s, QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), colour, advance);
-            Dirty(bounds);
-        }
-        texts_.Add(text, {curX_, curY_, advance * kUnitsX / std::max(1, width()),
-                          fm.height() * kUnitsY / std::max(1, height())}, bold_, FontTag());
-    }
-    curX_ += advance * kUnitsX / std::max(1, width());
-}
-
-// A text lands on a plain background where it was before far more often
-// than not: then its stamp is copied (see TextStamps). Under strips, at a
-// device pixel ratio other than 1 or over a picture shared with a copy it is
-// always drawn.
-void CanvasWidget::DrawText(const QString& s, const QPointF& baseline, Rgb colour, double advance) {
-    QPainter& p = Painter();
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    const auto draw = [this, &s, colour](QPainter& painter, const QPointF& at) {
-        painter.setFont(FontNow());
-        painter.setPen(ToQColor(colour));
-        painter.drawText(at, s);
-    };
-    if (stampTexts_ && !strips_ && image_.devicePixelRatio() == 1.0 && image_.isDetached() &&
-        p.transform().isIdentity()) {
-        const QFontMetricsF& fm = MetricsNow();
-        TextStamps::Placement at;
-        at.x = static_cast<int>(std::floor(baseline.x()));
-        at.y = static_cast<int>(std::floor(baseline.y()));
-        at.layout = QRect(QPoint(-1, -static_cast<int>(std::ceil(fm.ascent())) - 1),
-                          QPoint(static_cast<int>(std::ceil(advance)) + 1, static_cast<int>(std::ceil(fm.descent())) + 1));
-        const QPoint probe(std::clamp(at.x, 0, image_.width() - 1), std::clamp(at.y - 1, 0, image_.height() - 1));
-        const TextStamps::Key key{s, fontScale_, bold_, 0xFF000000u | colour, image_.pixel(probe),
-                                  baseline.x() - at.x, baseline.y() - at.y, static_cast<int>(p.renderHints())};
-        if (sized_.stamps.Stamp(image_, key, at, draw)) return;
-    }
-    draw(p, baseline);
-}
-
-double CanvasWidget::TextWidth(const std::string& text) {
-    return Advance(QString::fromStdString(text)) * kUnitsX / std::max(1, width());
-}
-
-double CanvasWidget::TextHeight(const std::string&) {
-    const QFontMetricsF& fm = MetricsNow();
-    return fm.height() * kUnitsY / std::max(1, height());
-}
-
-void CanvasWidget::SetBold(bool bold) {
-    if (tap_) tap_->SetBold(bold);
-    if (bold != bold_) fontNow_ = nullptr;
-    bold_ = bold;
-}
-
-void CanvasWidget::SetFontScale(double scale) {
-    if (tap_) tap_->SetFontScale(scale);
-    if (scale != fontScale_) {
-        fontNow_ = nullptr;
-        // The readout's fitted scales are many; the few fonts of a paint stay.
-        if (sized_.fonts.size() > 16) sized_.Clear();
-    }
-    fontScale_ = scale;
-}
-
 void CanvasWidget::SetBackColor(Rgb colour) {
     if (tap_) tap_->SetBackColor(colour);
     back_ = colour;
@@ -677,47 +382,6 @@ void CanvasWidget::SetHourglass(bool busy) {
     }
 }
 
-void CanvasWidget::Place(QWidget* control, const QRectF& canvasRect) {
-    if (placed_.find(control) == placed_.end())
-        connect(control, &QObject::destroyed, this, [this, control] {
-            placed_.erase(control);
-            canvasFont_.erase(control);
-        });
-    placed_[control] = canvasRect;
-    control->setGeometry(ToDevice(canvasRect).toAlignedRect());
-    // Scroll bars on the canvas use the plain Windows look: it suits the
-    // panels' flat boxes and repaints several times faster than Fusion's
-    // gradients, which matters when a scroll bar moves with every key.
-    if (auto* bar = qobject_cast<QScrollBar*>(control)) {
-        QStyle* plain = CanvasScrollBarStyle();
-        if (plain != nullptr && bar->style() != plain) bar->setStyle(plain);
-    }
-    // Buttons get a bold caption that grows with the canvas like the rest.
-    if (qobject_cast<QAbstractButton*>(control) && canvasFont_.find(control) == canvasFont_.end()) {
-        canvasFont_[control] = false;
-        control->setFont(ButtonFont());
-    }
-}
-
-QFont CanvasWidget::ButtonFont() const { return MakeFont(0.8, true); }
-
-void CanvasWidget::UseCanvasFont(QWidget* control) {
-    if (canvasFont_.find(control) == canvasFont_.end() && placed_.find(control) == placed_.end())
-        connect(control, &QObject::destroyed, this, [this, control] {
-            placed_.erase(control);
-            canvasFont_.erase(control);
-        });
-    canvasFont_[control] = true;
-    control->setFont(CanvasFont());
-}
-
-void CanvasWidget::Relayout() {
-    const QFont font = CanvasFont();
-    const QFont buttonFont = ButtonFont();
-    for (auto& [control, rect] : placed_) control->setGeometry(ToDevice(rect).toAlignedRect());
-    for (auto& [control, canvasText] : canvasFont_) control->setFont(canvasText ? font : buttonFont);
-}
-
 QPointF CanvasWidget::ToLogical(const QPointF& devicePoint) const {
     return QPointF(devicePoint.x() * kUnitsX / std::max(1, width()),
                    devicePoint.y() * kUnitsY / std::max(1, height()));
@@ -725,65 +389,6 @@ QPointF CanvasWidget::ToLogical(const QPointF& devicePoint) const {
 
 QRectF CanvasWidget::ToDevice(const QRectF& r) const {
     return QRectF(Sx(r.x()), Sy(r.y()), Sx(r.width()), Sy(r.height()));
-}
-
-void CanvasWidget::RequestPaint() {
-    if (paintQueued_) return;
-    paintQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!paintQueued_) return;  // run at once meanwhile
-            paintQueued_ = false;
-            emit paintRequested();
-        },
-        Qt::QueuedConnection);
-}
-
-void CanvasWidget::PaintNow() {
-    paintQueued_ = false;
-    emit paintRequested();
-}
-
-void CanvasWidget::paintEvent(QPaintEvent* event) {
-    EndPainting();
-    QPainter p(this);
-    if (image_.isNull()) {
-        for (const QRect& r : event->region()) p.fillRect(r, ToQColor(cleanColour_));
-        Shown(event->region());
-        return;
-    }
-    const qreal dpr = image_.devicePixelRatio();
-    // Rectangle by rectangle: the bounding box of a cursor move's strips
-    // would be most of the plot. Each under a clip of its own rectangle: under
-    // the event's clip of many pieces Qt copies row by row as a pattern fill
-    // and hands a tall strip to its thread pool, whose wake-ups cost more than
-    // the copy; under one rectangle the copy takes its direct path.
-    for (const QRect& r : event->region()) {
-        p.setClipRect(r);
-        p.drawImage(QRectF(r), image_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
-    }
-    Shown(event->region());
-}
-
-// What a paint has put on the screen is no longer waiting to go there. A
-// panel's opening resizes the canvas, and the window's own paint of the new
-// layout comes before the canvas's queued copy: without this the copy would
-// paint the whole panel a second time. Qt leaves out of the paint what lies
-// under an opaque control; nothing of the picture shows there, and the
-// control's moving or hiding repaints the canvas there anyway.
-void CanvasWidget::Shown(const QRegion& painted) {
-    if (dirty_.isEmpty()) return;
-    QRegion left = (dirty_ & QRegion(rect())) - painted;
-    if (!left.isEmpty())
-        for (QObject* child : children()) {
-            auto* control = qobject_cast<QWidget*>(child);
-            if (control != nullptr && control->isVisible() &&
-                (control->testAttribute(Qt::WA_OpaquePaintEvent) ||
-                 (control->autoFillBackground() && control->palette().brush(control->backgroundRole()).isOpaque())))
-                left -= control->geometry();
-        }
-    dirty_ = left;
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {

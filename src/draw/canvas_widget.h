@@ -1,4 +1,12 @@
 #pragma once
+// The canvas on Qt: one widget over several files, each a job
+//   canvas_widget.cpp     its life, the painter, the primitives, the picture
+//   canvas_text.cpp       fonts, measuring and drawing texts (with stamps)
+//   canvas_controls.cpp   the controls placed on it
+//   canvas_to_screen.cpp  what reaches the screen and when (strips, paints)
+// and the speed devices it keeps, each behind an interface of its own with
+// what it earns: text_stamps.h, picture_store.h, upright_lines.h, and the
+// one Qt internal it leans on, glyph_cache.h.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -17,11 +25,10 @@
 
 #include "canvas.h"
 #include "canvas_texts.h"
+#include "picture_store.h"
 #include "text_stamps.h"
 
 namespace pondrel {
-
-struct PictureMemory;
 
 // The main window's client area: a retained 640 x 350 logical canvas.
 // Every drawing call paints at once into an image at device resolution;
@@ -127,6 +134,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    static constexpr double kUnitsX = 640.0;  // the canvas's logical size
+    static constexpr double kUnitsY = 350.0;
     void Relayout();
     const QFont& FontNow() const;
     const QFontMetricsF& MetricsNow() const;
@@ -199,7 +208,7 @@ private:
     Rgb back_ = 0xFFFFFF;
     bool clean_ = true;  // the picture holds (or would hold) nothing but `cleanColour_`
     Rgb cleanColour_ = 0xFFFFFF;
-    std::shared_ptr<PictureMemory> memory_;
+    PictureStore pictures_;
     double curX_ = 0, curY_ = 0;
     int drawWidth_ = 1;
     int drawStyle_ = 0;

@@ -43,24 +43,25 @@ std::size_t TextStamps::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-bool TextStamps::Stamp(QImage& image, const Key& key, const Placement& at, const Draw& draw) {
-    if (image.format() != QImage::Format_RGB32) return false;
+TextStamps::Use TextStamps::Stamp(QImage& image, const Key& key, const Placement& at) {
+    if (image.format() != QImage::Format_RGB32) return Use::Draw;
     auto found = entries_.find(key);
     if (found == entries_.end()) {
         if (entries_.size() >= kMaxEntries || bytes_ >= kMaxBytes) Clear();
         found = entries_.emplace(key, Entry{}).first;
     }
     Entry& e = found->second;
-    if (e.useless) return false;
+    if (e.useless) return Use::Draw;
     if (!e.kept) {
         // A text seen once may never come back (a row scrolled past): only
-        // the second time is it kept.
-        if (++e.sightings < 2) return false;
-        Make(e, key, at, draw);
-        if (!e.kept) return false;
+        // the second time is it kept, from the pixels drawing it leaves on
+        // a plain background with room all round.
+        if (++e.sightings < 2) return Use::Draw;
+        const QRect area = Room(at).translated(at.x, at.y);
+        return image.rect().contains(area) && PlainIn(image, area, key.back) ? Use::DrawAndLearn : Use::Draw;
     }
     const QRect check = e.check.translated(at.x, at.y);
-    if (!image.rect().contains(check) || !PlainIn(image, check, key.back)) return false;
+    if (!image.rect().contains(check) || !PlainIn(image, check, key.back)) return Use::Draw;
     auto* bits = reinterpret_cast<QRgb*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRect changed = e.changed.translated(at.x, at.y);
@@ -70,32 +71,32 @@ bool TextStamps::Stamp(QImage& image, const Key& key, const Placement& at, const
         std::memcpy(bits + y * stride + changed.left(), from, rowBytes);
         from += changed.width();
     }
-    return true;
+    return Use::Copied;
 }
 
-// The text drawn alone on its background, with room all round: the pixels
-// it changes there are its stamp.
-void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw& draw) {
+QRect TextStamps::Room(const Placement& at) {
     const int room = std::max(8, at.layout.height());
-    const QRect area = at.layout.adjusted(-room, -room, room, room);
-    QImage scratch(area.size(), QImage::Format_RGB32);
-    scratch.fill(key.back);
-    {
-        QPainter p(&scratch);
-        p.setRenderHints(p.renderHints(), false);
-        p.setRenderHints(QPainter::RenderHints(key.hints), true);
-        draw(p, QPointF(key.fx - area.left(), key.fy - area.top()));
-    }
-    const auto* bits = reinterpret_cast<const QRgb*>(scratch.constBits());
-    const qsizetype stride = scratch.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    return at.layout.adjusted(-room, -room, room, room);
+}
+
+// The pixels the text changed in its room, which was plain before: its stamp.
+// Taken from the picture itself, they are exactly the painter's.
+void TextStamps::Learn(const QImage& image, const Key& key, const Placement& at) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end() || found->second.kept || found->second.useless) return;
+    Entry& e = found->second;
+    const QRect area = Room(at).translated(at.x, at.y);
+    if (!image.rect().contains(area)) return;
+    const auto* bits = reinterpret_cast<const QRgb*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     // Most of the room is background: a row of it is passed over by one
     // comparison with a plain row, a row of text is searched from both ends.
-    const int width = scratch.width(), height = scratch.height();
+    const int width = area.width();
     const std::vector<QRgb> plainRow(static_cast<std::size_t>(width), key.back);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
-    int left = width, right = -1, top = height, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-        const QRgb* row = bits + y * stride;
+    int left = width, right = -1, top = area.height(), bottom = -1;
+    for (int y = 0; y < area.height(); ++y) {
+        const QRgb* row = bits + (area.top() + y) * stride + area.left();
         if (std::memcmp(row, plainRow.data(), rowBytes) == 0) continue;
         int first = 0, last = width - 1;
         while (row[first] == key.back) ++first;
@@ -107,18 +108,18 @@ void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw&
     }
     // Nothing changed, or the outlines reached the edge of the room (more
     // of the text may lie beyond it): drawn the usual way for good.
-    if (right < 0 || left == 0 || top == 0 || right == width - 1 || bottom == height - 1) {
+    if (right < 0 || left == 0 || top == 0 || right == width - 1 || bottom == area.height() - 1) {
         e.useless = true;
         return;
     }
-    const QRect changed(QPoint(left, top), QPoint(right, bottom));
+    const QRect changed = QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.topLeft());
     std::vector<QRgb> pixels;
     pixels.reserve(static_cast<std::size_t>(changed.width()) * static_cast<std::size_t>(changed.height()));
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
         const QRgb* row = bits + y * stride + changed.left();
         pixels.insert(pixels.end(), row, row + changed.width());
     }
-    e.changed = changed.translated(area.topLeft());
+    e.changed = changed.translated(-at.x, -at.y);
     e.check = e.changed.adjusted(-kRim, -kRim, kRim, kRim);
     e.pixels = std::move(pixels);
     e.kept = true;

@@ -7,12 +7,10 @@
 // the next time the same text lands on the same plain background the stamp
 // is copied instead.
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 #include <QRgb>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -39,14 +37,17 @@ public:
         int x = 0, y = 0;
         QRect layout;
     };
-    // Draws the text at a baseline on a painter whose hints are set, setting
-    // the font and pen itself.
-    using Draw = std::function<void(QPainter&, const QPointF&)>;
-
+    enum class Use {
+        Copied,        // the stamp is in the picture
+        Draw,          // the caller draws the text
+        DrawAndLearn,  // the caller draws the text, then calls Learn
+    };
     // Copies the stamp of `key` into `image` at `at` when the background
-    // under it is plain, making the stamp first on the text's second
-    // sighting; false: the caller draws the text itself.
-    bool Stamp(QImage& image, const Key& key, const Placement& at, const Draw& draw);
+    // under it is plain. On the text's second sighting on a plain
+    // background the stamp is taken from the picture once the caller has
+    // drawn the text there (Learn).
+    Use Stamp(QImage& image, const Key& key, const Placement& at);
+    void Learn(const QImage& image, const Key& key, const Placement& at);
 
     void Clear();
 
@@ -62,7 +63,7 @@ private:
         QRect check;           // must be plain for the stamp to hold
         std::vector<QRgb> pixels;  // `changed`, row by row
     };
-    void Make(Entry& e, const Key& key, const Placement& at, const Draw& draw);
+    static QRect Room(const Placement& at);  // relative to the starting pixel
 
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::size_t bytes_ = 0;
