@@ -3,6 +3,7 @@
 // from a text's stamp (text_stamps.h).
 #include "canvas_widget.h"
 
+#include "glyph_cache.h"
 #include "qt_colour.h"
 
 #include <QFontMetricsF>
@@ -36,7 +37,8 @@ const QFont& CanvasWidget::FontNow() const {
         if (!entry) {
             QFont font = MakeFont(fontScale_, bold_);
             QFontMetricsF metrics(font, this);
-            entry.reset(new SizedFont{std::move(font), metrics, {}, ++lastFontId_});
+            const bool outlines = !QtDrawsFromGlyphCache(font);
+            entry.reset(new SizedFont{std::move(font), metrics, {}, ++lastFontId_, outlines});
         }
         fontNow_ = entry.get();
     }
@@ -78,7 +80,13 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
         }
         FlushLines();
         if (!s.isEmpty()) {
-            DrawText(s, QPointF(Sx(curX_), Sy(curY_) + fm.ascent()), colour, advance);
+            QPointF baseline(Sx(curX_), Sy(curY_) + fm.ascent());
+            // Qt puts a baseline drawn from its glyph cache on a whole pixel;
+            // glyphs filled as outlines are put there too, so that a text
+            // looks the same on every row of a list and one stamp serves them
+            // all (the editor's rows are 86.4 pixels apart at 3840 x 2160).
+            if (fontNow_->outlines) baseline.setY(std::floor(baseline.y() + 0.5));
+            DrawText(s, baseline, colour, advance);
             Dirty(bounds);
         }
         texts_.Add(text, {curX_, curY_, advance * kUnitsX / std::max(1, width()),
@@ -87,10 +95,10 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
     curX_ += advance * kUnitsX / std::max(1, width());
 }
 
-// A text lands on a plain background where it was before far more often
-// than not: then its stamp is copied (see TextStamps). Under strips, at a
-// device pixel ratio other than 1 or over a picture shared with a copy it is
-// always drawn.
+// A text filled as outlines lands on a plain background where it was before
+// far more often than not: then its stamp is copied (see text_stamps.h).
+// Under strips, at a device pixel ratio other than 1 or over a picture shared
+// with a copy it is always drawn.
 void CanvasWidget::DrawText(const QString& s, const QPointF& baseline, Rgb colour, double advance) {
     QPainter& p = Painter();
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -99,7 +107,7 @@ void CanvasWidget::DrawText(const QString& s, const QPointF& baseline, Rgb colou
         painter.setPen(ToQColor(colour));
         painter.drawText(at, s);
     };
-    if (stampTexts_ && !strips_ && image_.devicePixelRatio() == 1.0 && image_.isDetached() &&
+    if (stampTexts_ && fontNow_->outlines && !strips_ && image_.devicePixelRatio() == 1.0 && image_.isDetached() &&
         p.transform().isIdentity()) {
         const QFontMetricsF& fm = MetricsNow();
         TextStamps::Placement at;

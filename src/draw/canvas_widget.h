@@ -184,6 +184,7 @@ private:
         QFontMetricsF metrics;
         std::unordered_map<QString, double> advances;
         int id = 0;  // never the same for two fonts (drawn texts note it)
+        bool outlines = false;  // Qt fills its glyphs as outlines (glyph_cache.h)
     };
     // The fonts of one canvas size and the stamps of their texts.
     struct SizeTexts {
