@@ -230,9 +230,10 @@ static int StartUp(char** command, const char* label, int runs) {
         }
     }
     char what[64];
-    snprintf(what, sizeof what, "start to first painted frame (%d runs)", done);
+    fprintf(stderr, "key_probe: %s: %d runs\n", label, done);
+    snprintf(what, sizeof what, "start to first painted frame");
     Report(label, what, Median(painted, done), "ms");
-    snprintf(what, sizeof what, "start through a normal close (%d runs)", done);
+    snprintf(what, sizeof what, "start through a normal close");
     Report(label, what, Median(ended, done), "ms");
     free(painted);
     free(ended);
@@ -312,8 +313,9 @@ static int Keys(char** command, const char* label, char* keyList, int count, dou
     }
     for (int k = 0; k < kinds; ++k) {
         char what[96];
-        snprintf(what, sizeof what, "%s key to pixels (median of %d)", names[k], n[k]);
+        snprintf(what, sizeof what, "%s key to pixels", names[k]);
         Report(label, what, Median(times[k], n[k]), "ms");
+        fprintf(stderr, "key_probe: %s%s%s: the median of %d keys\n", label, *label ? ", " : "", what, n[k]);
         free(times[k]);
     }
     if (silent) fprintf(stderr, "key_probe: %d keys changed no pixel\n", silent);

@@ -435,13 +435,20 @@ private:
 // file dialog, the editor scrolled day by day through the whole plan.
 int MemoryRun(int width, int height, int argc, char** argv) {
     QApplication app(argc, argv);
+    // PONDREL_BENCH_STAGES=1: the peak after each step, on stderr.
+    const bool stages = qEnvironmentVariableIsSet("PONDREL_BENCH_STAGES");
+    const auto stage = [stages](const char* what) {
+        if (stages) std::fprintf(stderr, "%-12s %.1f MB\n", what, PeakMb());
+    };
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(PONDREL_DATA "/table.dat"), dir.filePath("table.dat"));
     QFile::copy(QStringLiteral(PONDREL_DATA "/weight.hlp"), dir.filePath("weight.hlp"));
     Rig rig(dir.path(), width, height, true);
+    stage("window");
     for (const PanelSpec& p : kPanels) {
         rig.Open(p.code);
         rig.Close(p.ok);
+        stage(p.name);
     }
     HelpWindow help;
     help.ShowContents(QDir(dir.path()).filePath("weight.hlp").toStdString());
@@ -449,18 +456,23 @@ int MemoryRun(int width, int height, int argc, char** argv) {
     rig.window.About().show();
     QCoreApplication::processEvents();
     rig.window.About().hide();
+    stage("help, About");
     Answerer answerer(QDir(dir.path()).filePath("plot.pdf"));
     rig.Open(CmdWeightPlot);
     if (auto* print = rig.Find<QPushButton>("plot_done_0")) print->click();
     rig.Settle();
     rig.Close("plot_done_1");
+    stage("print");
     rig.Open(CmdEdit);
     if (auto* wtext = rig.Find<QLineEdit>("wtext"))
         for (int day = 1; day < kBenchDays; ++day) rig.Key(wtext, Qt::Key_Down);
     rig.Close("edit_done_1");
+    stage("editor plan");
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (!QFile::exists(QDir(dir.path()).filePath("plot.pdf")) || answerer.answered < 1)
         std::fprintf(stderr, "the print did not reach its file (%d dialogs answered)\n", answerer.answered);
+    else
+        std::fprintf(stderr, "printed through %d real dialogs\n", answerer.answered);
     Report("peak memory, ordinary use (every panel, help, About, a real print, the editor through the plan), " + size,
            PeakMb(), "MB");
     return 0;
