@@ -8,8 +8,9 @@
 // drawn on a plain background, and the next time the same text lands on the
 // same plain background the stamp is copied instead.
 //
-// What it earns (3840 x 2160): the analysis paint 53 -> 16 ms; an editor
-// move that scrolls the list from 16.6 to 4.6 ms in the process. From Qt's
+// What it earns (3840 x 2160, Xvfb): the analysis paint 53 -> 16 ms; an
+// editor move that scrolls the list 16.6 -> 4.3 ms in the process and
+// 18.9 -> 7.5 ms from the key to the pixels. From Qt's
 // glyph cache (64 pixels and less) drawing is cheap enough: no stamps
 // there, which keeps their memory (up to 8 MB) out of ordinary sizes.
 // The cache holds at most 6 MB; the stamps used longest ago go first.
