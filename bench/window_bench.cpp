@@ -6,7 +6,7 @@
 //   bench_window                 every figure below
 //   bench_window --startup       the start-up figures only
 //   bench_window --panels        the panel figures only (no start-up, no memory)
-//   bench_window --editor        the editor figures only
+//   bench_window --editor [W H]  the editor figures only (at 1920 x 1080 or W x H)
 //   bench_window --first         the first opening of each panel, the weight
 //                                plot's full paint and its opening against the
 //                                paint in pairs only (quick; under callgrind,
@@ -15,7 +15,16 @@
 //                                '*CountedPaint*' its paints)
 //   bench_window --analysis      the analysis paint at both sizes only
 //   bench_window --child K DIR   one start-up (K = app or bare), then a normal exit
-//   bench_window --memory W H    peak memory of every panel, help, About, one print
+//   bench_window --memory W H    peak memory of ordinary use: every panel, help,
+//                                About, a print through the real message box and
+//                                file dialog, the editor scrolled through the plan
+//   bench_window --serve KIND W H  a window for bench/key_probe to send keys to,
+//                                "ready" on stdout once it is up (KIND: trivial,
+//                                editor, editor-scroll, weight-plot, goal-plot,
+//                                openings: F9 opens the weight plot, F8 paints it
+//                                in full, F10 closes it)
+//   bench_window --show K DIR    a window as main.cpp makes it (K = app or bare),
+//                                left up until closed (key_probe --startup)
 //
 // Start-up is a whole process, exec to first painted window to the end of a
 // normal exit, Pondrel against a bare QMainWindow made the same way. The
@@ -26,12 +35,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -81,12 +96,13 @@ private:
 };
 
 // The child of a start-up run, made as main.cpp makes the program.
-int RunChild(const QString& kind, const QString& startDir, int argc, char** argv) {
+// Left up (stay) it runs until its window is closed.
+int RunChild(const QString& kind, const QString& startDir, int argc, char** argv, bool stay = false) {
     QApplication app(argc, argv);
     FirstPaint watcher;
     if (kind == "bare") {
         QMainWindow window;
-        window.installEventFilter(&watcher);
+        if (!stay) window.installEventFilter(&watcher);
         window.showMaximized();
         return QApplication::exec();
     }
@@ -96,7 +112,7 @@ int RunChild(const QString& kind, const QString& startDir, int argc, char** argv
     AppEnvironment env{startDir.toStdString(), 3, 15, 1996, dialogs, printer, help,
                        [](int s) { QCoreApplication::exit(s); }};
     FrmWeight window(std::move(env));
-    window.Canvas().installEventFilter(&watcher);
+    if (!stay) window.Canvas().installEventFilter(&watcher);
     window.showMaximized();
     return QApplication::exec();
 }
@@ -172,8 +188,11 @@ void FillLog(AppState& state, int days = kBenchDays) {
 // The window with the bench plan, its canvas at `width` x `height`.
 class Rig {
 public:
-    Rig(const QString& dir, int width, int height)
-        : printer(dialogs, dir.toStdString()),
+    // With `real`, the program's own dialogs (a print then asks).
+    Rig(const QString& dir, int width, int height, bool real = false)
+        : realDialogs(nullptr),
+          dialogs(real ? static_cast<UserDialogs&>(realDialogs) : quietDialogs),
+          printer(dialogs, dir.toStdString()),
           window(AppEnvironment{dir.toStdString(), 3, 15, 2021, dialogs, printer, help, [](int) {}}) {
         window.setGeometry(0, 0, width, height + window.menuBar()->sizeHint().height());
         window.show();
@@ -216,7 +235,9 @@ public:
         QCoreApplication::processEvents();
     }
 
-    QuietDialogs dialogs;
+    QuietDialogs quietDialogs;
+    QtDialogs realDialogs;
+    UserDialogs& dialogs;
     QtPrintTarget printer;
     NoHelp help;
     FrmWeight window;
@@ -380,17 +401,54 @@ void AnalysisFigures(Rig& rig) {
     rig.Close("anal_done_1");
 }
 
-// Every panel, the help window, the About box and one printout, then the
-// peak resident memory of the process.
+// Answers the program's real message boxes and file dialogs as a user
+// would: OK, and a file name in the save dialog.
+class Answerer : public QObject {
+public:
+    explicit Answerer(QString file) : file_(std::move(file)) {
+        connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
+        timer_.start(20);
+    }
+    int answered = 0;
+
+private:
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (ok == nullptr) ok = box->button(QMessageBox::Yes);
+            if (ok != nullptr) ok->click();
+            else box->accept();
+            ++answered;
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectFile(file_);
+            QMetaObject::invokeMethod(dialog, "accept");
+            ++answered;
+        }
+    }
+    QString file_;
+    QTimer timer_;
+};
+
+// Ordinary use, then the peak resident memory of the process: every panel,
+// the help window, the About box, a print through the real message box and
+// file dialog, the editor scrolled day by day through the whole plan.
 int MemoryRun(int width, int height, int argc, char** argv) {
     QApplication app(argc, argv);
+    // PONDREL_BENCH_STAGES=1: the peak after each step, on stderr.
+    const bool stages = qEnvironmentVariableIsSet("PONDREL_BENCH_STAGES");
+    const auto stage = [stages](const char* what) {
+        if (stages) std::fprintf(stderr, "%-12s %.1f MB\n", what, PeakMb());
+    };
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(PONDREL_DATA "/table.dat"), dir.filePath("table.dat"));
     QFile::copy(QStringLiteral(PONDREL_DATA "/weight.hlp"), dir.filePath("weight.hlp"));
-    Rig rig(dir.path(), width, height);
+    Rig rig(dir.path(), width, height, true);
+    stage("window");
     for (const PanelSpec& p : kPanels) {
         rig.Open(p.code);
         rig.Close(p.ok);
+        stage(p.name);
     }
     HelpWindow help;
     help.ShowContents(QDir(dir.path()).filePath("weight.hlp").toStdString());
@@ -398,14 +456,98 @@ int MemoryRun(int width, int height, int argc, char** argv) {
     rig.window.About().show();
     QCoreApplication::processEvents();
     rig.window.About().hide();
+    stage("help, About");
+    Answerer answerer(QDir(dir.path()).filePath("plot.pdf"));
     rig.Open(CmdWeightPlot);
-    rig.printer.SetPdfOutput(QDir(dir.path()).filePath("plot.pdf").toStdString());
     if (auto* print = rig.Find<QPushButton>("plot_done_0")) print->click();
+    rig.Settle();
     rig.Close("plot_done_1");
-    Report("peak memory: every panel, help, About, one print, " + std::to_string(width) + " x " +
-               std::to_string(height),
+    stage("print");
+    rig.Open(CmdEdit);
+    if (auto* wtext = rig.Find<QLineEdit>("wtext"))
+        for (int day = 1; day < kBenchDays; ++day) rig.Key(wtext, Qt::Key_Down);
+    rig.Close("edit_done_1");
+    stage("editor plan");
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (!QFile::exists(QDir(dir.path()).filePath("plot.pdf")) || answerer.answered < 1)
+        std::fprintf(stderr, "the print did not reach its file (%d dialogs answered)\n", answerer.answered);
+    else
+        std::fprintf(stderr, "printed through %d real dialogs\n", answerer.answered);
+    Report("peak memory, ordinary use (every panel, help, About, a real print, the editor through the plan), " + size,
            PeakMb(), "MB");
     return 0;
+}
+
+// A window that repaints a 100 x 20 strip for each key: what a key costs a
+// Qt window that does next to nothing.
+class Strip : public QWidget {
+protected:
+    void keyPressEvent(QKeyEvent*) override {
+        on_ = !on_;
+        update(QRect(20, 20, 100, 20));
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.fillRect(QRect(20, 20, 100, 20), on_ ? Qt::darkBlue : Qt::lightGray);
+    }
+
+private:
+    bool on_ = false;
+};
+
+// A window for key_probe: up, its panel shown, then "ready" on stdout.
+int Serve(const QString& kind, int width, int height, int argc, char** argv) {
+    QApplication app(argc, argv);
+    auto ready = [] {
+        std::printf("ready\n");
+        std::fflush(stdout);
+    };
+    if (kind == "trivial") {
+        QMainWindow window;
+        auto* strip = new Strip;
+        strip->setFocusPolicy(Qt::StrongFocus);
+        window.setCentralWidget(strip);
+        window.setGeometry(0, 0, width, height);
+        window.show();
+        strip->setFocus();
+        QTimer::singleShot(300, ready);
+        return QApplication::exec();
+    }
+    QTemporaryDir dir;
+    QFile::copy(QStringLiteral(PONDREL_DATA "/table.dat"), dir.filePath("table.dat"));
+    Rig rig(dir.path(), width, height);
+    if (kind == "editor" || kind == "editor-scroll") {
+        rig.Open(CmdEdit);
+        auto* wtext = rig.Find<QLineEdit>("wtext");
+        if (wtext == nullptr) return 0;
+        // On the last shown row, each Down scrolls the list.
+        if (kind == "editor-scroll")
+            for (int i = 0; i < 20; ++i) rig.Key(wtext, Qt::Key_Down);
+        wtext->setFocus();
+    } else if (kind == "weight-plot" || kind == "goal-plot") {
+        rig.Open(kind == "weight-plot" ? CmdWeightPlot : CmdGoalPlot);
+        if (auto* hsb = rig.Find<QScrollBar>("hsbDate")) {
+            hsb->setValue(hsb->maximum() / 2);
+            hsb->setFocus();
+        }
+    } else if (kind == "openings") {
+        auto* open = new QShortcut(QKeySequence(Qt::Key_F9), &rig.window);
+        QObject::connect(open, &QShortcut::activated, [&rig] {
+            if (rig.window.State().CurrentView == -1) rig.window.RunCommand(CmdWeightPlot);
+        });
+        auto* paint = new QShortcut(QKeySequence(Qt::Key_F8), &rig.window);
+        QObject::connect(paint, &QShortcut::activated, [&rig] { rig.canvas().RequestPaint(); });
+        auto* close = new QShortcut(QKeySequence(Qt::Key_F10), &rig.window);
+        QObject::connect(close, &QShortcut::activated, [&rig] {
+            if (auto* ok = rig.Find<QPushButton>("plot_done_1"); ok && ok->isVisible()) ok->click();
+        });
+        for (QShortcut* s : {open, paint, close}) s->setContext(Qt::ApplicationShortcut);
+        rig.Open(CmdWeightPlot);  // the first opening is not the one measured
+        rig.Close("plot_done_1");
+    }
+    QTimer::singleShot(300, ready);
+    return QApplication::exec();
 }
 
 }  // namespace
@@ -413,13 +555,17 @@ int MemoryRun(int width, int height, int argc, char** argv) {
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (argc >= 4 && QString(argv[1]) == "--child") return RunChild(argv[2], argv[3], argc, argv);
+    if (argc >= 4 && QString(argv[1]) == "--show") return RunChild(argv[2], argv[3], argc, argv, true);
     if (argc >= 4 && QString(argv[1]) == "--memory") return MemoryRun(std::atoi(argv[2]), std::atoi(argv[3]), argc, argv);
+    if (argc >= 5 && QString(argv[1]) == "--serve")
+        return Serve(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc, argv);
 
     QTemporaryDir dir;
     QFile::copy(QStringLiteral(PONDREL_DATA "/table.dat"), dir.filePath("table.dat"));
     QApplication app(argc, argv);
     if (argc >= 2 && QString(argv[1]) == "--editor") {
-        Rig rig(dir.path(), 1920, 1080);
+        // Optionally at another size: --editor W H.
+        Rig rig(dir.path(), argc >= 4 ? std::atoi(argv[2]) : 1920, argc >= 4 ? std::atoi(argv[3]) : 1080);
         EditorFigures(rig, dir.path());
         return 0;
     }

@@ -28,7 +28,6 @@
 #include "file_info_panel.h"
 #include "file_names.h"
 #include "palette.h"
-#include "plot_data.h"
 #include "plot_panel.h"
 #include "message_text.h"
 #include "tool_pictures.h"
@@ -196,84 +195,16 @@ void FrmWeight::BuildPanels() {
     for (QWidget* control : canvas_->findChildren<QWidget*>()) control->ensurePolished();
 }
 
-// In idle moments after the panels are made, not at all when the program
-// is already ending: what a panel's first opening would otherwise do on top
-// of its paint, a font a step so that input waits for none long. Nothing of
-// it is seen.
-void FrmWeight::PrepareFirstOpening(int step) {
+// Right after the panels are made, not at all when the program is already
+// ending: the wait cursor an opening shows is loaded from the cursor theme
+// the first time it is set on a window, so it is set once on a window never
+// shown.
+void FrmWeight::PrepareFirstOpening() {
     if (ended_) return;
-    if (step == 0) {
-        // The wait cursor an opening shows is loaded from the cursor theme
-        // the first time it is set on a window: set once on a window never
-        // shown.
-        QWindow unseen;
-        unseen.create();
-        unseen.setCursor(Qt::WaitCursor);
-    }
-    if (canvas_->PrepareGlyphs(PanelCanvasSize(), step))
-        QMetaObject::invokeMethod(this, [this, step] { PrepareFirstOpening(step + 1); }, Qt::QueuedConnection);
-    else {
-        firstPrepared_ = true;
-        QueueRehearsal();
-    }
-}
-
-// A panel's canvas also takes the menu bar's rows.
-QSize FrmWeight::PanelCanvasSize() const {
-    const int bar = menuBar()->isVisible() ? menuBar()->height() : 0;
-    return canvas_->size() + QSize(0, bar);
-}
-
-// Most of a plot's texts (its scale, dates, results) depend on the weights,
-// so they cannot be ready before a weight file is: whenever the main display
-// has been painted or a file has been read, each plot not yet drawn at the
-// panels' size, nor from these weights, is drawn in an idle moment into a
-// picture never shown, and the canvas keeps the measures and stamps of its
-// texts. Its first opening then copies its texts as a later one does,
-// instead of drawing them. A plot a step; none once a panel is up or the
-// program ends.
-void FrmWeight::QueueRehearsal() {
-    if (rehearsalQueued_ || ended_ || !plot_) return;
-    rehearsalQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] { RehearsePlot(CmdWeightPlot); }, Qt::QueuedConnection);
-}
-
-void FrmWeight::RehearsePlot(int code) {
-    if (code == CmdWeightPlot) {
-        rehearsalQueued_ = false;
-        QMetaObject::invokeMethod(this, [this] { RehearsePlot(CmdGoalPlot); }, Qt::QueuedConnection);
-    }
-    if (ended_ || !plot_ || state_.CurrentView != -1 || opening_ != -1) return;
-    const QSize size = PanelCanvasSize();
-    const auto drawn = plotDrawnAt_.find(code);
-    const auto last = rehearsed_.find(code);
-    // Texts whose glyphs are filled as outlines would make the step hold up
-    // input for tens of milliseconds.
-    if (size.isEmpty() || !CanvasWidget::TextsFromGlyphCache(size) ||
-        (drawn != plotDrawnAt_.end() && drawn->second == size) ||
-        (last != rehearsed_.end() && last->second.size == size && last->second.log == state_.log &&
-         last->second.title == state_.doc.FileTitle))
-        return;
-    AppState state = state_;  // the plot's data pass writes to its state
-    PlotData probe;
-    if (!RunDataPass(state.log, code == CmdGoalPlot ? PlotKind::Goal : PlotKind::Weight, probe)) return;
-    rehearsed_[code] = Rehearsed{size, state_.log, state_.doc.FileTitle};
-    state.CurrentCommand = state.CurrentView = static_cast<std::int16_t>(code);
-    QuietDialogs quiet;
-    CanvasWidget unseen;
-    unseen.MakeUnseen(size, *canvas_);
-    {
-        PlotPanel plot(PanelContext{state, unseen, quiet, env_.printer, [] {}});
-        plot.Open(code);
-        plot.Paint();
-    }
-    canvas_->AdoptTexts(unseen);
-}
-
-bool FrmWeight::DrawnUnseen(int code) const {
-    const auto last = rehearsed_.find(code);
-    return last != rehearsed_.end() && last->second.size == PanelCanvasSize() &&
-           last->second.log == state_.log && last->second.title == state_.doc.FileTitle;
+    QWindow unseen;
+    unseen.create();
+    unseen.setCursor(Qt::WaitCursor);
+    canvas_->MarkFirstOpeningPrepared();
 }
 
 // ---- menus and toolbar ------------------------------------------------------
@@ -507,9 +438,6 @@ void FrmWeight::ShowMainDisplay() {
     canvas_->Cls();
     state_.CurrentView = -1;
     SetMainControlsVisible(true);
-    // Once the main display is on the screen (see QueueRehearsal); not before
-    // the first idle preparing is done, which goes on to it.
-    if (firstPrepared_) canvas_->installEventFilter(this);
     // The panel's focused button has gone: keys go to the window again.
     QWidget* focus = QApplication::focusWidget();
     if (isVisible() && (focus == nullptr || !focus->isVisible())) setFocus();
@@ -593,8 +521,6 @@ void FrmWeight::CmdOpenFile() {
     RefreshRecentMenu();
     state_.doc.Saved = true;
     lastFolder_ = FolderOf(state_.doc.FilePath);
-    // The main display stays as it was, so no paint of it says so.
-    if (firstPrepared_) QueueRehearsal();
 }
 
 void FrmWeight::SaveCommand() {
@@ -722,10 +648,7 @@ void FrmWeight::Redraw() {
         canvas_->FillBox(110, -2, 642, 380, canvas_->BackColor());
         return;
     }
-    if (Panel* p = PanelFor(state_.CurrentView); p != nullptr && panelOpen_) {
-        p->Paint();
-        if (p == plot_.get()) plotDrawnAt_[state_.CurrentView] = canvas_->size();
-    }
+    if (Panel* p = PanelFor(state_.CurrentView); p != nullptr && panelOpen_) p->Paint();
 }
 
 void FrmWeight::CanvasMousePress(QPointF point, Qt::MouseButton button) {
@@ -789,12 +712,8 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
             this,
             [this] {
                 if (ended_) return;
-                if (firstPrepared_) {
-                    QueueRehearsal();
-                    return;
-                }
                 BuildPanels();
-                QMetaObject::invokeMethod(this, [this] { PrepareFirstOpening(0); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this] { PrepareFirstOpening(); }, Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
         return false;

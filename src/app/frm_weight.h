@@ -70,10 +70,6 @@ public:
     int TipShown() const { return tipShown_; }
     QTimer& Timer1() { return timer1_; }
     void Timer1_Tick();
-    // The plot (CmdWeightPlot, CmdGoalPlot) has been drawn unseen from the
-    // log, title and panel size the window has now, so its first opening
-    // copies its texts; tests wait for it rather than count idle steps.
-    bool DrawnUnseen(int code) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,10 +81,7 @@ protected:
 private:
     bool StartUp();
     void BuildPanels();
-    void PrepareFirstOpening(int step);
-    QSize PanelCanvasSize() const;
-    void QueueRehearsal();
-    void RehearsePlot(int code);
+    void PrepareFirstOpening();
     void BuildMenus();
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);
@@ -141,15 +134,6 @@ private:
     bool ended_ = false;
     QTimer fitTimer_;  // runs from a restore until the window manager is done
     bool exitRefused_ = false;  // the last Exit stopped without ending
-    bool firstPrepared_ = false;  // the idle preparing after the first paint is done
-    bool rehearsalQueued_ = false;
-    std::map<int, QSize> plotDrawnAt_;  // the canvas size a plot was last drawn at, by command
-    struct Rehearsed {
-        QSize size;
-        WeightLog log;
-        std::string title;
-    };
-    std::map<int, Rehearsed> rehearsed_;  // what each plot was last drawn unseen from
 };
 
 }  // namespace pondrel

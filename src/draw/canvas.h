@@ -45,18 +45,6 @@ public:
 
     virtual void SetHourglass(bool busy) = 0;
 
-    // Moves the picture of a list by whole rows: `count` rows of rowHeight
-    // from `top`, between x1 and x2, each showing texts drawn at its top in
-    // the current font on a background that is the same in every row. Row i
-    // then shows what row i + by showed, as if it had been drawn there, and
-    // the rows that come into view are left blank (the background). Returns
-    // false, changing nothing, when the surface cannot do that exactly: the
-    // caller then draws the rows.
-    virtual bool MoveRows(double /*x1*/, double /*top*/, double /*x2*/, double /*rowHeight*/, int /*count*/,
-                          int /*by*/) {
-        return false;
-    }
-
     // The texts drawn between these form one block, read as a whole (a
     // sentence over several lines). Surfaces that keep no texts ignore it.
     virtual void BeginTextBlock() {}

@@ -96,9 +96,6 @@ void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watche
 
 void SetSpokenName(QWidget& control, const QString& name) {
     if (control.accessibleName() == name) return;
-    // A control on a canvas never shown has no listener to tell.
-    if (const auto* canvas = qobject_cast<const CanvasWidget*>(control.parentWidget()); canvas && canvas->Unseen())
-        return;
     control.setAccessibleName(name);  // Qt tells the platform itself
     if (Watcher()) Watcher()(QAccessibleEvent(&control, QAccessible::NameChanged));
 }

@@ -1,47 +1,14 @@
 #include "canvas_scroll_bar.h"
 
 #include <QPainter>
-#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
-#include <algorithm>
 
 namespace pondrel {
 
-namespace {
-
-class BandedTroughStyle : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        constexpr int kBand = 64;  // rows: below the height Qt splits over threads
-        const QRect r = option->rect;
-        if ((element != CE_ScrollBarAddPage && element != CE_ScrollBarSubPage) || r.height() <= kBand) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
-        }
-        // The whole trough is drawn in each band, clipped to it, so the
-        // pattern keeps its origin and the pixels are those of one fill.
-        for (int top = r.top(); top <= r.bottom(); top += kBand) {
-            painter->save();
-            painter->setClipRect(QRect(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top)),
-                                 Qt::IntersectClip);
-            QProxyStyle::drawControl(element, option, painter, widget);
-            painter->restore();
-        }
-    }
-};
-
-}  // namespace
-
 QStyle* CanvasScrollBarStyle() {
-    static QStyle* style = [] () -> QStyle* {
-        QStyle* windows = QStyleFactory::create("Windows");
-        return windows != nullptr ? new BandedTroughStyle(windows) : nullptr;
-    }();
+    static QStyle* style = QStyleFactory::create("Windows");
     return style;
 }
 

@@ -9,7 +9,8 @@ namespace pondrel {
 // A scroll bar of a panel that repaints only when and where it looks
 // different. On a long plan the thumb moves by a pixel only every few days,
 // and repainting the bar's patterned trough cost more than drawing what the
-// move changed.
+// move changed: about 2 ms of CPU an editor move at 1920 x 1080 (Xvfb,
+// paired runs). The panels' bars are made as this class.
 class CanvasScrollBar : public QScrollBar {
 public:
     CanvasScrollBar(Qt::Orientation orientation, QWidget* parent);
@@ -24,9 +25,7 @@ private:
     int value_ = 0;
 };
 
-// The plain Windows look the panels' scroll bars use. Its patterned trough
-// is filled in bands: Qt fills a pattern of about a hundred rows or more
-// through its thread pool, whose wake-ups cost more than the pixels.
+// The plain Windows look the panels' scroll bars use.
 QStyle* CanvasScrollBarStyle();
 
 }  // namespace pondrel

@@ -126,35 +126,6 @@ void CanvasTexts::Clear() {
     if (Remove([](const Piece&) { return true; }, true)) Changed();
 }
 
-void CanvasTexts::Shift(const CanvasRect& area, double dy) {
-    bool any = false;
-    for (Entry& e : entries_) {
-        bool moved = false;
-        std::vector<bool> gone(e.pieces.size(), false);
-        for (std::size_t i = 0; i < e.pieces.size(); ++i) {
-            Piece& p = e.pieces[i];
-            if (!area.Contains(p.rect.CentreX(), p.rect.CentreY())) continue;
-            moved = true;
-            p.rect.y += dy;
-            // Moved out of the area: no longer on the picture.
-            gone[i] = !area.Contains(p.rect.CentreX(), p.rect.CentreY());
-        }
-        if (!moved) continue;
-        any = true;
-        std::vector<Piece> kept;
-        for (std::size_t i = 0; i < e.pieces.size(); ++i)
-            if (!gone[i]) kept.push_back(std::move(e.pieces[i]));
-        e.pieces = std::move(kept);
-        // A moved text is a new one for a listener: it stands elsewhere.
-        const bool open = e.serial == blockSerial_;
-        e.serial = nextSerial_++;
-        if (open) blockSerial_ = e.pieces.empty() ? 0 : e.serial;
-    }
-    if (!any) return;
-    std::erase_if(entries_, [](const Entry& e) { return e.pieces.empty(); });
-    Changed();
-}
-
 void CanvasTexts::BeginBlock() {
     if (blockDepth_++ == 0) blockSerial_ = 0;
 }

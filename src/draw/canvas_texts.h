@@ -44,9 +44,6 @@ public:
     // A filled area: texts whose middle it covers are gone from the picture.
     void Cover(double x1, double y1, double x2, double y2);
     void Clear();
-    // The texts whose middle lies in `area` move down by dy (up when
-    // negative); those that leave it are gone. A list's rows moved on the picture.
-    void Shift(const CanvasRect& area, double dy);
     // While a clip is set, only drawing inside it reaches the picture: fills
     // and clearing take away only the texts whose middle lies in it. An
     // empty clip ends it.

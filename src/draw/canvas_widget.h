@@ -1,4 +1,12 @@
 #pragma once
+// The canvas on Qt: one widget over several files, each a job
+//   canvas_widget.cpp     its life, the painter, the primitives, the picture
+//   canvas_text.cpp       fonts, measuring and drawing texts (with stamps)
+//   canvas_controls.cpp   the controls placed on it
+//   canvas_to_screen.cpp  what reaches the screen and when (strips, paints)
+// and the speed devices it keeps, each behind an interface of its own with
+// what it earns: text_stamps.h, picture_store.h, upright_lines.h, and the
+// one Qt internal it leans on, glyph_cache.h.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -17,11 +25,10 @@
 
 #include "canvas.h"
 #include "canvas_texts.h"
+#include "picture_store.h"
 #include "text_stamps.h"
 
 namespace pondrel {
-
-struct PictureMemory;
 
 // The main window's client area: a retained 640 x 350 logical canvas.
 // Every drawing call paints at once into an image at device resolution;
@@ -54,13 +61,6 @@ public:
     void SetDrawWidth(int pixels) override;
     void SetDrawStyle(int style) override;
     void SetHourglass(bool busy) override;
-    // Moves the rows' pixels within the picture (and the texts with them)
-    // when every text there fits its row with a blank pixel row above and
-    // below, wherever it stands; it then costs a copy of the texts' pixels
-    // instead of drawing them again. Only at a pixel ratio of 1 and for text
-    // drawn from Qt's glyph cache, where a text's pixels depend only on its
-    // whole-pixel baseline.
-    bool MoveRows(double x1, double top, double x2, double rowHeight, int count, int by) override;
     void BeginTextBlock() override {
         if (tap_) tap_->BeginTextBlock();
         texts_.BeginBlock();
@@ -83,28 +83,10 @@ public:
     QFont CanvasFont() const;
     // The caption font of buttons placed on the canvas (bold, a little smaller).
     QFont ButtonFont() const;
-    // Rasterises, off screen, the glyphs canvas texts and button captions
-    // use at the size the canvas will have (a panel's), so that the first
-    // paint at that size finds them in Qt's glyph cache. Draws nothing seen.
-    // One font a call, from 0; true while another font remains.
-    bool PrepareGlyphs(const QSize& size, int font);
-    bool GlyphsPrepared() const { return !prepared_.empty(); }
-    // Whether Qt draws the canvas font of a canvas of `size` from its glyph
-    // cache; above 64 pixels it fills every glyph's outline, at far more cost.
-    static bool TextsFromGlyphCache(const QSize& size);
-
-    // Makes this a canvas that is never shown, of `size`, drawn on only so
-    // that the first paint of `shown` at that size finds its texts measured
-    // and stamped (AdoptTexts): it keeps a text's stamp the first time it
-    // sees it, draws no lines (only what texts land on matters), sets no
-    // wait cursor and tells screen readers nothing. It draws in the memory
-    // `shown` keeps for its picture while it has none.
-    void MakeUnseen(const QSize& size, CanvasWidget& shown);
-    bool Unseen() const { return unseen_; }
-    // Takes the measures and stamps of the texts an unseen canvas has drawn,
-    // for when this canvas has that canvas's size, and the memory it lent.
-    // Nothing drawn changes; the unseen canvas's picture is gone.
-    void AdoptTexts(CanvasWidget& unseen);
+    // The window has made a panel's first opening ready (its panels made,
+    // the wait cursor loaded) after the first paint.
+    void MarkFirstOpeningPrepared() { firstOpeningPrepared_ = true; }
+    bool FirstOpeningPrepared() const { return firstOpeningPrepared_; }
 
     QPointF ToLogical(const QPointF& devicePoint) const;
     QRectF ToDevice(const QRectF& canvasRect) const;
@@ -152,14 +134,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    static constexpr double kUnitsX = 640.0;  // the canvas's logical size
+    static constexpr double kUnitsY = 350.0;
     void Relayout();
     const QFont& FontNow() const;
     const QFontMetricsF& MetricsNow() const;
     double Advance(const QString& text) const;  // device pixels, current font
     int FontTag() const;  // the current font among the canvas's fonts
-    // The device pixels a text of the current font may colour when drawn
-    // by Print at the canvas point (x, y), the baseline's rounding included.
-    QRect InkOf(const std::string& text, double x, double y) const;
     QFont MakeFont(double scale, bool bold) const;
     static QFont MakeFont(const QSize& size, double scale, bool bold);
     QPainter& Painter();
@@ -184,10 +165,6 @@ private:
     QRect Touched(const QRectF& deviceRect) const;  // with the pen's reach
     QRectF TouchedF(const QRectF& deviceRect) const;
     void FillDevice(const QRectF& deviceRect, const QColor& colour);
-    QRect FillPixels(const QRectF& deviceRect) const;
-    void HoldFill(const QRectF& deviceRect, QRgb colour);
-    void DrawHeldFill();
-    void WriteFill(const QRectF& deviceRect, QRgb colour);
     void DrawText(const QString& text, const QPointF& baseline, Rgb colour, double advance);
 
     QImage image_;
@@ -196,12 +173,6 @@ private:
     std::optional<QRegion> strips_;      // device pixels, while BeginStrips holds
     QVector<QRectF> stripRects_;         // the same, for quick tests
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
-    struct HeldFill {
-        QRectF rect;   // device pixels
-        QRect pixels;  // the picture's pixels it covers
-        QRgb colour;
-    };
-    std::optional<HeldFill> held_;  // a fill not yet drawn, before the segments
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
     // The fonts in use at this size, each with the advances measured in it:
@@ -212,8 +183,8 @@ private:
         QFont font;
         QFontMetricsF metrics;
         std::unordered_map<QString, double> advances;
-        std::unordered_map<std::string, QRectF> inks;  // tight bounds from the pen position
         int id = 0;  // never the same for two fonts (drawn texts note it)
+        bool outlines = false;  // Qt fills its glyphs as outlines (glyph_cache.h)
     };
     // The fonts of one canvas size and the stamps of their texts.
     struct SizeTexts {
@@ -232,14 +203,13 @@ private:
     SizeTexts otherSize_;
     mutable SizedFont* fontNow_ = nullptr;
     mutable int lastFontId_ = 0;
-    std::vector<QFont> prepared_;  // hold their glyph caches (PrepareGlyphs)
     bool stampTexts_ = true;
-    bool unseen_ = false;
+    bool firstOpeningPrepared_ = false;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     bool clean_ = true;  // the picture holds (or would hold) nothing but `cleanColour_`
     Rgb cleanColour_ = 0xFFFFFF;
-    std::shared_ptr<PictureMemory> memory_;
+    PictureStore pictures_;
     double curX_ = 0, curY_ = 0;
     int drawWidth_ = 1;
     int drawStyle_ = 0;

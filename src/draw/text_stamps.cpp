@@ -14,7 +14,8 @@ namespace {
 // tint any other.
 constexpr int kRim = 3;
 constexpr std::size_t kMaxEntries = 4096;
-constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
+// At 3840 x 2160 the editor's shown rows need about 3 MB of stamps.
+constexpr std::size_t kMaxBytes = std::size_t{6} << 20;
 
 }  // namespace
 
@@ -43,24 +44,27 @@ std::size_t TextStamps::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-bool TextStamps::Stamp(QImage& image, const Key& key, const Placement& at, const Draw& draw) {
-    if (image.format() != QImage::Format_RGB32) return false;
+TextStamps::Use TextStamps::Stamp(QImage& image, const Key& key, const Placement& at) {
+    if (image.format() != QImage::Format_RGB32) return Use::Draw;
     auto found = entries_.find(key);
     if (found == entries_.end()) {
-        if (entries_.size() >= kMaxEntries || bytes_ >= kMaxBytes) Clear();
+        if (entries_.size() >= kMaxEntries || bytes_ >= kMaxBytes) MakeRoom();
         found = entries_.emplace(key, Entry{}).first;
     }
     Entry& e = found->second;
-    if (e.useless) return false;
+    e.used = ++lookups_;
+    if (e.useless) return Use::Draw;
     if (!e.kept) {
-        // A text seen once may never come back (a row scrolled past): only
-        // the second time is it kept.
-        if (++e.sightings < keepAt_) return false;
-        Make(e, key, at, draw);
-        if (!e.kept) return false;
+        // Kept from the pixels drawing it changes, where the picture was
+        // plain: what the room held before is noted to find them.
+        const QRect area = Room(at).translated(at.x, at.y);
+        if (!image.rect().contains(area)) return Use::Draw;
+        before_ = image.copy(area);
+        beforeAt_ = area.topLeft();
+        return Use::DrawAndLearn;
     }
     const QRect check = e.check.translated(at.x, at.y);
-    if (!image.rect().contains(check) || !PlainIn(image, check, key.back)) return false;
+    if (!image.rect().contains(check) || !PlainIn(image, check, key.back)) return Use::Draw;
     auto* bits = reinterpret_cast<QRgb*>(image.bits());
     const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRect changed = e.changed.translated(at.x, at.y);
@@ -70,36 +74,38 @@ bool TextStamps::Stamp(QImage& image, const Key& key, const Placement& at, const
         std::memcpy(bits + y * stride + changed.left(), from, rowBytes);
         from += changed.width();
     }
-    return true;
+    return Use::Copied;
 }
 
-// The text drawn alone on its background, with room all round: the pixels
-// it changes there are its stamp.
-void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw& draw) {
-    const int room = std::max(8, at.layout.height());
-    const QRect area = at.layout.adjusted(-room, -room, room, room);
-    QImage scratch(area.size(), QImage::Format_RGB32);
-    scratch.fill(key.back);
-    {
-        QPainter p(&scratch);
-        p.setRenderHints(p.renderHints(), false);
-        p.setRenderHints(QPainter::RenderHints(key.hints), true);
-        draw(p, QPointF(key.fx - area.left(), key.fy - area.top()));
-    }
-    const auto* bits = reinterpret_cast<const QRgb*>(scratch.constBits());
-    const qsizetype stride = scratch.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    // Most of the room is background: a row of it is passed over by one
-    // comparison with a plain row, a row of text is searched from both ends.
-    const int width = scratch.width(), height = scratch.height();
-    const std::vector<QRgb> plainRow(static_cast<std::size_t>(width), key.back);
+// The text's box with room all round for what its glyphs reach beyond it.
+QRect TextStamps::Room(const Placement& at) {
+    const int room = std::max(8, at.layout.height() / 4);
+    return at.layout.adjusted(-room, -room, room, room);
+}
+
+// The pixels the text changed in its room are its stamp, when the picture
+// was plain there and a rim around them before: taken from the picture
+// itself, they are exactly the painter's.
+void TextStamps::Learn(const QImage& image, const Key& key, const Placement& at) {
+    const QImage before = std::move(before_);
+    before_ = QImage();
+    const auto found = entries_.find(key);
+    if (found == entries_.end() || found->second.kept || found->second.useless || before.isNull()) return;
+    Entry& e = found->second;
+    const QRect area(beforeAt_, before.size());
+    if (!image.rect().contains(area) || area != Room(at).translated(at.x, at.y)) return;
+    const auto* bits = reinterpret_cast<const QRgb*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const int width = area.width();
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
-    int left = width, right = -1, top = height, bottom = -1;
-    for (int y = 0; y < height; ++y) {
-        const QRgb* row = bits + y * stride;
-        if (std::memcmp(row, plainRow.data(), rowBytes) == 0) continue;
+    int left = width, right = -1, top = area.height(), bottom = -1;
+    for (int y = 0; y < area.height(); ++y) {
+        const QRgb* row = bits + (area.top() + y) * stride + area.left();
+        const auto* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        if (std::memcmp(row, was, rowBytes) == 0) continue;
         int first = 0, last = width - 1;
-        while (row[first] == key.back) ++first;
-        while (row[last] == key.back) --last;
+        while (row[first] == was[first]) ++first;
+        while (row[last] == was[last]) --last;
         left = std::min(left, first);
         right = std::max(right, last);
         top = std::min(top, y);
@@ -107,34 +113,38 @@ void TextStamps::Make(Entry& e, const Key& key, const Placement& at, const Draw&
     }
     // Nothing changed, or the outlines reached the edge of the room (more
     // of the text may lie beyond it): drawn the usual way for good.
-    if (right < 0 || left == 0 || top == 0 || right == width - 1 || bottom == height - 1) {
+    if (right < 0 || left == 0 || top == 0 || right == width - 1 || bottom == area.height() - 1) {
         e.useless = true;
         return;
     }
-    const QRect changed(QPoint(left, top), QPoint(right, bottom));
+    const QRect changed(QPoint(left, top), QPoint(right, bottom));  // in the room
+    const QRect check = changed.adjusted(-kRim, -kRim, kRim, kRim) & QRect(QPoint(0, 0), area.size());
+    if (!PlainIn(before, check, key.back)) return;  // drawn over something: perhaps next time
     std::vector<QRgb> pixels;
     pixels.reserve(static_cast<std::size_t>(changed.width()) * static_cast<std::size_t>(changed.height()));
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
-        const QRgb* row = bits + y * stride + changed.left();
+        const QRgb* row = bits + (area.top() + y) * stride + area.left() + changed.left();
         pixels.insert(pixels.end(), row, row + changed.width());
     }
-    e.changed = changed.translated(area.topLeft());
+    e.changed = changed.translated(area.topLeft() - QPoint(at.x, at.y));
     e.check = e.changed.adjusted(-kRim, -kRim, kRim, kRim);
     e.pixels = std::move(pixels);
     e.kept = true;
     bytes_ += e.pixels.size() * sizeof(QRgb);
 }
 
-void TextStamps::Merge(TextStamps&& other) {
-    for (auto& [key, entry] : other.entries_) {
-        if (!entry.kept && !entry.useless) continue;  // only seen: nothing learnt
-        if (entries_.size() >= kMaxEntries || bytes_ >= kMaxBytes) break;
-        Entry& mine = entries_[key];
-        if (mine.kept || mine.useless) continue;
-        bytes_ += entry.pixels.size() * sizeof(QRgb);
-        mine = std::move(entry);
+// The stamps used longest ago go, down to three quarters of the limits.
+void TextStamps::MakeRoom() {
+    std::vector<std::pair<std::uint64_t, const Key*>> byUse;
+    byUse.reserve(entries_.size());
+    for (const auto& [key, entry] : entries_) byUse.emplace_back(entry.used, &key);
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, key] : byUse) {
+        if (entries_.size() <= kMaxEntries * 3 / 4 && bytes_ <= kMaxBytes * 3 / 4) break;
+        const auto found = entries_.find(*key);
+        bytes_ -= found->second.pixels.size() * sizeof(QRgb);
+        entries_.erase(found);
     }
-    other.Clear();
 }
 
 void TextStamps::Clear() {

@@ -34,7 +34,7 @@ public:
 };
 
 // Asks no one: every question is answered OK and every file dialog
-// cancelled (a panel drawn where no one sees it, a run without a window).
+// cancelled (the benchmarks, a run without a window).
 class QuietDialogs : public UserDialogs {
 public:
     int MessageBox(const std::string&, const std::string&, int) override { return IdOk; }

@@ -241,24 +241,6 @@ void DrawRows(Canvas& canvas, const WeightLog& log, const StdTableData& table, c
     }
 }
 
-// The list moved by `by` rows from what is shown: the canvas moves the rows
-// that stay, and only those that came into view are drawn. False when the
-// rows must all be drawn.
-bool MoveListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table, const EditorWindow& w,
-                  int by) {
-    const int rows = w.l - w.f + 1;
-    // A page move keeps one row: not worth it.
-    if (rows != kEditorRows || std::abs(by) * 2 > rows) return false;
-    // The rows' background, the list box's fill between its border and the
-    // columns and the weight cells, is the same in every row.
-    if (!canvas.MoveRows(128, kListTop, 336, kRowHeight, rows, by)) return false;
-    if (by > 0)
-        DrawRows(canvas, log, table, w, rows - by + 1, rows);
-    else
-        DrawRows(canvas, log, table, w, 1, -by);
-    return true;
-}
-
 }  // namespace
 
 void DrawListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table,
@@ -320,13 +302,7 @@ void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h,
 void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table,
                      const EditorWindow& w, EditorDrawState& drawn) {
     if (w.f != drawn.drawnFirst) {
-        const int by = w.f - drawn.drawnFirst;
-        // Moved rows carry the previous day's cell as it was drawn, before
-        // what was typed for it was stored: it is drawn again below.
-        if (drawn.drawnFirst != 0 && MoveListRows(canvas, log, table, w, by))
-            drawn.previousRow -= by;
-        else
-            DrawListRows(canvas, log, table, w);
+        DrawListRows(canvas, log, table, w);
         drawn.drawnFirst = w.f;
     }
     if (w.r != drawn.previousRow) {

@@ -91,9 +91,8 @@ protected:
     // For a check that nothing more follows: the event loop runs 20 ms, so
     // whatever the window queued has had its turn, however many steps.
     static void LetQueuedStepsRun() { QTest::qWait(20); }
-    // The idle preparing after the first paint is done: both plots are
-    // drawn unseen from the window's weights.
-    bool PlotsDrawnUnseen() const { return w->DrawnUnseen(CmdWeightPlot) && w->DrawnUnseen(CmdGoalPlot); }
+    // The preparing after the first paint is done (the wait cursor loaded).
+    bool FirstOpeningPrepared() const { return w->Canvas().FirstOpeningPrepared(); }
     std::string Caption() const { return w->windowTitle().toStdString(); }
     void MoveOver(QWidget* target, QPoint at = {3, 3}) {
         QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)),

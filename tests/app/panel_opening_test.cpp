@@ -120,7 +120,7 @@ TEST_P(OnePaintTest, APanelIsDrawnOncePerOpening) {
         return std::count_if(texts.begin(), texts.end(),
                              [&](const testing::CanvasOp& t) { return t.text == c.heading; });
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PlotsDrawnUnseen(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FirstOpeningPrepared(); }));
     for (int round = 0; round < 2; ++round) {
         tap.Clear();
         shown.count = 0;
@@ -158,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 // display has painted; the picture is the one any later opening draws.
 TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
     FrmWeight& f = StartWithWeights();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PlotsDrawnUnseen(); }));
-    EXPECT_TRUE(f.Canvas().GlyphsPrepared());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FirstOpeningPrepared(); }));
     std::vector<QImage> pictures;
     for (int round = 0; round < 3; ++round) {
         Trigger("mnuOptWPlot");
@@ -174,9 +173,9 @@ TEST_F(AppTest, AWeightPlotOpenedFirstAfterStartDrawsWhatALaterOpeningDraws) {
     EXPECT_EQ(dialogs.unexpected, 0);
 }
 
-// Once the main display is up with weights, the plots are drawn where no one
-// sees them, so that their first opening copies its texts: that opening
-// shows what texts drawn anew show, and the main display stays as it was.
+// After new weights (read from a file, or typed in the editor), a plot's
+// first opening shows what texts drawn anew show, and the main display
+// stays as it was until then.
 struct FirstPlotCase {
     const char* name;
     const char* menu;
@@ -190,8 +189,8 @@ class FirstPlotOpeningTest : public AppTest, public ::testing::WithParamInterfac
 TEST_P(FirstPlotOpeningTest, ShowsWhatTextsDrawnAnewShow) {
     const FirstPlotCase& c = GetParam();
     FrmWeight& f = StartWithWeights();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return PlotsDrawnUnseen(); }));
-    // New data, so that the plots are drawn unseen once more.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FirstOpeningPrepared(); }));
+    // New data, so that no text of the plot was drawn before.
     if (c.fromFile) {
         ASSERT_TRUE(WriteWeightFile(Path("w.wyw"), f.State().log));
         f.State().log.Weights.fill(0);
@@ -205,11 +204,10 @@ TEST_P(FirstPlotOpeningTest, ShowsWhatTextsDrawnAnewShow) {
         Find<QPushButton>("edit_done_1")->click();
     }
     ASSERT_TRUE(MainDisplayUp());
-    ASSERT_FALSE(f.DrawnUnseen(c.plot));
     const QImage mainDisplay = f.Canvas().Image().copy();
     const std::size_t heard = f.Canvas().DrawnTexts().Entries().size();
     const qsizetype windows = QApplication::topLevelWidgets().size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.DrawnUnseen(c.plot); }));
+    LetQueuedStepsRun();
     EXPECT_TRUE(f.Canvas().Image() == mainDisplay);
     EXPECT_EQ(f.Canvas().DrawnTexts().Entries().size(), heard);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
@@ -257,7 +255,7 @@ TEST_F(AppTest, AnExitRightAfterTheFirstPaintPreparesNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return exiter.seen; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->Ended(); }));
     LetQueuedStepsRun();
-    EXPECT_FALSE(w->Canvas().GlyphsPrepared());
+    EXPECT_FALSE(w->Canvas().FirstOpeningPrepared());
     w->Canvas().removeEventFilter(&exiter);
 }
 

@@ -84,56 +84,6 @@ TEST(CanvasWidget, DrawsWhereTheLogicalCoordinatesSayAndTapsRecord) {
     EXPECT_DOUBLE_EQ(tap.FindText("NEW")->y1, 56);
 }
 
-namespace {
-
-// Rows of a list from canvas row 5: a text at the left of each, a day's
-// texts numbered from `first`, on a background the same in every row.
-void DrawListRowsFrom(CanvasWidget& canvas, int first, int from, int to) {
-    for (int row = from; row <= to; ++row) {
-        TextAt(canvas, "Row " + std::to_string(first + row) + ((first + row + 30) % 3 ? ", kept" : ", gone?"), 12, 5 + row, QB(15));
-        TextRight(canvas, std::to_string(150 + first + row) + ".5", 40, 5 + row, QB(14));
-    }
-}
-
-void ListBackground(CanvasWidget& canvas) {
-    canvas.Cls();
-    canvas.FillBox(80, 0, 400, 350, QB(1));
-    canvas.FillBox(260, 56, 320, 56 + 10 * 14.0, QB(0));  // a column of cells
-}
-
-}  // namespace
-
-// Moving the rows gives the picture that drawing them where they go gives,
-// and the texts go with them.
-TEST(CanvasWidget, MovedRowsAreTheRowsDrawnWhereTheyGo) {
-    for (QSize size : {QSize(1280, 700), QSize(997, 613), QSize(1920, 1080)}) {
-        for (int by : {1, 3, -2}) {
-            CanvasWidget canvas;
-            canvas.resize(size);
-            canvas.show();
-            ListBackground(canvas);
-            DrawListRowsFrom(canvas, 0, 0, 9);
-            ASSERT_TRUE(canvas.MoveRows(84, 56, 396, 14, 10, by)) << size.width() << " by " << by;
-            if (by > 0)
-                DrawListRowsFrom(canvas, by, 10 - by, 9);
-            else
-                DrawListRowsFrom(canvas, by, 0, -by - 1);
-            const QImage moved = canvas.Image().copy();
-            std::vector<std::string> heard;
-            for (const auto& e : canvas.DrawnTexts().Entries()) heard.push_back(e.Text() + "@" + std::to_string(e.Bounds().y));
-
-            ListBackground(canvas);
-            DrawListRowsFrom(canvas, by, 0, 9);
-            EXPECT_TRUE(moved == canvas.Image()) << size.width() << " by " << by;
-            std::vector<std::string> fresh;
-            for (const auto& e : canvas.DrawnTexts().Entries()) fresh.push_back(e.Text() + "@" + std::to_string(e.Bounds().y));
-            std::sort(heard.begin(), heard.end());
-            std::sort(fresh.begin(), fresh.end());
-            EXPECT_EQ(heard, fresh);
-        }
-    }
-}
-
 // Texts on plain fills and over other drawing, regular, bold and smaller,
 // at fractions of a pixel, some drawn over another text or a line.
 void DrawTextScene(CanvasWidget& canvas) {
@@ -203,35 +153,6 @@ TEST(CanvasWidget, TextsAreDrawnAtEveryFontSize) {
     }
 }
 
-// Rows it cannot move exactly stay as they are: a text between two rows, a
-// text in another font, rows too low for their text.
-TEST(CanvasWidget, RowsThatCannotMoveExactlyStay) {
-    CanvasWidget canvas;
-    canvas.resize(1280, 700);
-    canvas.show();
-    ListBackground(canvas);
-    DrawListRowsFrom(canvas, 0, 0, 9);
-    const QImage before = canvas.Image().copy();
-    TextAt(canvas, "between", 30, 5.5, QB(15));
-    const QImage between = canvas.Image().copy();
-    EXPECT_FALSE(canvas.MoveRows(84, 56, 396, 14, 10, 1));
-    EXPECT_TRUE(between == canvas.Image());
-
-    ListBackground(canvas);
-    DrawListRowsFrom(canvas, 0, 0, 9);
-    canvas.SetFontScale(0.8);
-    TextAt(canvas, "smaller", 30, 7, QB(15));
-    canvas.SetFontScale(1.0);
-    EXPECT_FALSE(canvas.MoveRows(84, 56, 396, 14, 10, 1));
-
-    ListBackground(canvas);
-    DrawListRowsFrom(canvas, 0, 0, 9);
-    EXPECT_TRUE(before == canvas.Image());
-    EXPECT_FALSE(canvas.MoveRows(84, 56, 396, 7, 20, 1));  // half-height rows: texts reach the next
-    EXPECT_TRUE(before == canvas.Image());
-    EXPECT_TRUE(canvas.MoveRows(84, 56, 396, 14, 10, 1));
-}
-
 // The canvas goes back and forth between two sizes (a panel hides the menu
 // bar) and keeps the stamps of both: each must stay with its own size.
 TEST(CanvasWidget, StampsKeptThroughResizesAreTheDrawnOnesAtEachSize) {
@@ -251,39 +172,6 @@ TEST(CanvasWidget, StampsKeptThroughResizesAreTheDrawnOnesAtEachSize) {
     for (int pass = 0; pass < 3; ++pass) {  // seen, stamped, stamps used
         EXPECT_TRUE(drawAt(withMenus) == drawnWith) << "pass " << pass;
         EXPECT_TRUE(drawAt(withoutMenus) == drawnWithout) << "pass " << pass;
-    }
-}
-
-// Texts drawn on a canvas never shown, at the size a shown canvas will
-// have, are then copied by that canvas as its own would be, pixel for pixel;
-// meanwhile what it shows and reads out does not change.
-TEST(CanvasWidget, TextsAdoptedFromAnUnseenCanvasAreTheDrawnOnes) {
-    const QSize withMenus(1920, 1050), withoutMenus(1920, 1080);
-    CanvasWidget canvas;
-    canvas.show();
-    canvas.SetTextStamps(false);
-    const auto drawAt = [&](QSize size) {
-        canvas.resize(size);
-        QCoreApplication::processEvents();
-        DrawTextScene(canvas);
-        return canvas.Image().copy();
-    };
-    const QImage drawnWithout = drawAt(withoutMenus), drawnWith = drawAt(withMenus);
-    canvas.SetTextStamps(true);
-    for (bool cleared : {false, true}) {  // cleared: the unseen canvas draws in the shown one's memory
-        drawAt(withMenus);
-        if (cleared) canvas.Cls();
-        const QImage shown = canvas.Image().copy();
-        const std::size_t heard = canvas.DrawnTexts().Entries().size();
-        {
-            CanvasWidget unseen;
-            unseen.MakeUnseen(withoutMenus, canvas);
-            DrawTextScene(unseen);
-            canvas.AdoptTexts(unseen);
-        }
-        EXPECT_TRUE(canvas.Image() == shown) << "cleared " << cleared;
-        EXPECT_EQ(canvas.DrawnTexts().Entries().size(), heard) << "cleared " << cleared;
-        EXPECT_TRUE(drawAt(withoutMenus) == drawnWithout) << "cleared " << cleared;
     }
 }
 
@@ -542,26 +430,3 @@ TEST(CanvasScrollBar, SkipsARepaintOnlyWhenNothingWouldChange) {
     }
 }
 
-// The panels' scroll bar style fills a tall trough in bands; the bar must
-// look exactly as under the plain Windows look, pattern and all.
-TEST(CanvasScrollBar, TallTroughLooksAsThePlainWindowsLook) {
-    std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
-    ASSERT_NE(windows, nullptr);
-    ASSERT_NE(CanvasScrollBarStyle(), nullptr);
-    for (int height : {95, 96, 97, 301, 820}) {
-        QScrollBar banded(Qt::Vertical), plain(Qt::Vertical);
-        banded.setStyle(CanvasScrollBarStyle());
-        plain.setStyle(windows.get());
-        for (QScrollBar* bar : {&banded, &plain}) {
-            bar->resize(47, height);
-            bar->setRange(1, 1850);
-            bar->setPageStep(18);
-        }
-        for (int value : {1, 2, 333, 925, 1849, 1850}) {
-            banded.setValue(value);
-            plain.setValue(value);
-            EXPECT_TRUE(banded.grab().toImage() == plain.grab().toImage())
-                << "height " << height << ", value " << value;
-        }
-    }
-}

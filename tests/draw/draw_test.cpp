@@ -107,24 +107,6 @@ TEST(CanvasTexts, FillsAndTextsOverTextsTakeThemAway) {
     EXPECT_TRUE(t.Entries().empty());
 }
 
-TEST(CanvasTexts, ShiftedRowsMoveAndThoseLeavingGo) {
-    CanvasTexts t;
-    t.Add("Title", At(3, 2, 5), true);
-    t.Add("Jan 1", At(3, 4, 5), false);
-    t.Add("Jan 2", At(3, 5, 5), false);
-    t.Add("Jan 3", At(3, 6, 5), false);
-    const std::uint64_t titleSerial = t.Entries()[0].serial;
-    const std::uint64_t secondSerial = t.Entries()[2].serial;
-    t.Shift({0, CellY(4), 640, 3 * 14}, -14);  // up a row
-    EXPECT_EQ(Heard(t), (std::vector<std::string>{"Title", "Jan 2", "Jan 3"}));
-    EXPECT_EQ(t.Entries()[0].serial, titleSerial);  // outside: untouched
-    EXPECT_DOUBLE_EQ(t.Entries()[1].Bounds().y, CellY(4));
-    EXPECT_NE(t.Entries()[1].serial, secondSerial);  // elsewhere now: a new text to hear
-    t.Shift({0, CellY(4), 640, 3 * 14}, 28);  // down two rows
-    EXPECT_EQ(Heard(t), (std::vector<std::string>{"Title", "Jan 2"}));
-    EXPECT_DOUBLE_EQ(t.Entries()[1].Bounds().y, CellY(6));
-}
-
 TEST(CanvasTexts, ReadingOrderIsRowByRowLeftToRight) {
     // A heading a little below its row's top, a right column drawn first.
     const std::vector<CanvasRect> rects{At(63, 11, 5), At(40.5, 4.75, 9), At(31, 7, 4), At(37, 7, 3),
