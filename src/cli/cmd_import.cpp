@@ -6,6 +6,7 @@
 #include "date_reader.h"
 #include "day_weights.h"
 #include "export_csv.h"
+#include "message_text.h"
 
 namespace pondrel::cli {
 
@@ -43,10 +44,10 @@ char DelimiterOption(const std::string& value) {
     if (value == "comma") return ',';
     if (value == "semicolon") return ';';
     if (value.size() == 1 && value != "\"" && value != "\n" && value != "\r") return value[0];
-    BadUsage("--delimiter takes one character, or tab, comma or semicolon, not \"" + value + "\"");
+    BadUsage("--delimiter takes one character, or tab, comma or semicolon, not " + Quoted(value));
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) { return pondrel::Quoted(s); }  // the one quoting rule
 
 std::string ColumnLabel(const std::string& name, int index) {
     return name.empty() ? "column " + std::to_string(index + 1) : name;
@@ -229,7 +230,7 @@ int CmdImport(const QStringList& args, CliIo& io) {
         if (r == "first") opt.sameDay = SameDay::First;
         else if (r == "last") opt.sameDay = SameDay::Last;
         else if (r == "mean") opt.sameDay = SameDay::Mean;
-        else BadUsage("--same-day takes first, last or mean, not \"" + r + "\"");
+        else BadUsage("--same-day takes first, last or mean, not " + Quoted(r));
     }
     opt.replace = cl.Has("replace");
     opt.skipBad = cl.Has("skip-bad");
@@ -273,7 +274,7 @@ int CmdImport(const QStringList& args, CliIo& io) {
         report << "nothing to store: " << planPath << " was left as it was\n";
         if (planPath == "-") SavePlan(planPath, log, io);
     } else {
-        SavePlan(planPath, log, io);
+        SavePlan(planPath, log, io, &plan.identity);
         if (planPath != "-") report << planPath << " written\n";
     }
     report.flush();
