@@ -260,6 +260,27 @@ FileResult WriteInPlace(const std::string& path, const std::string& target,
     return r;
 }
 
+// Temporaries of this name left in `folder` by a save that was killed:
+// the user's own regular files, older than any save could still be running.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name, std::size_t nameMax) {
+    const std::string prefix = "." + NamePart(name, nameMax, kTemporaryTail.size()) + ".";
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::time_t before = std::time(nullptr) - kStaleTemporaryAge;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string entryName = entry->d_name;
+        if (entryName.size() != prefix.size() + kRandomChars + kTemporaryTail.size() ||
+            entryName.compare(0, prefix.size(), prefix) != 0 ||
+            entryName.compare(entryName.size() - kTemporaryTail.size(), kTemporaryTail.size(), kTemporaryTail) != 0)
+            continue;
+        struct stat st {};
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_mtim.tv_sec < before)
+            (void)unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 // A file with more than one name: written in place, so that every name
 // sees the new text, after a complete copy of the old text beside it.
 FileResult WriteLinkedInPlace(const std::string& path, const std::string& target,
@@ -305,30 +326,10 @@ FileResult WriteLinkedInPlace(const std::string& path, const std::string& target
         return r;
     }
     unlink(copy.c_str());
+    RemoveStaleTemporaries(folder, NameOf(target), nameMax);
     FileResult done = FileResult::Success();
     done.warning = FlushFolder(path, folder);
     return done;
-}
-
-// Temporaries of this name left in `folder` by a save that was killed:
-// the user's own regular files, older than any save could still be running.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& name, std::size_t nameMax) {
-    const std::string prefix = "." + NamePart(name, nameMax, kTemporaryTail.size()) + ".";
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return;
-    const std::time_t before = std::time(nullptr) - kStaleTemporaryAge;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string entryName = entry->d_name;
-        if (entryName.size() != prefix.size() + kRandomChars + kTemporaryTail.size() ||
-            entryName.compare(0, prefix.size(), prefix) != 0 ||
-            entryName.compare(entryName.size() - kTemporaryTail.size(), kTemporaryTail.size(), kTemporaryTail) != 0)
-            continue;
-        struct stat st {};
-        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_mtim.tv_sec < before)
-            (void)unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-    closedir(dir);
 }
 
 }  // namespace
