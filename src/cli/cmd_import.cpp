@@ -251,7 +251,7 @@ int CmdImport(const QStringList& args, CliIo& io) {
     // The summary goes where the plan does not.
     std::ostream& report = planPath == "-" && !opt.dryRun ? io.err : io.out;
     const Columns& cols = read.columns;
-    report << input << ": " << DelimiterName(read.delimiter) << " separated; date column "
+    report << Escaped(input) << ": " << DelimiterName(read.delimiter) << " separated; date column "
            << Quoted(ColumnLabel(cols.dateName, cols.date));
     if (cols.time >= 0) report << " with time column " << Quoted(ColumnLabel(cols.timeName, cols.time));
     report << ", weight column " << Quoted(ColumnLabel(cols.weightName, cols.weight)) << " in "
@@ -269,13 +269,13 @@ int CmdImport(const QStringList& args, CliIo& io) {
     report << "rows skipped: " << read.bad.size() << BadRowList(read.bad) << "\n";
 
     if (opt.dryRun) {
-        report << "dry run: " << planPath << " was not written\n";
+        report << "dry run: " << Escaped(planPath) << " was not written\n";
     } else if (c.daysStored == 0) {
-        report << "nothing to store: " << planPath << " was left as it was\n";
+        report << "nothing to store: " << Escaped(planPath) << " was left as it was\n";
         if (planPath == "-") SavePlan(planPath, log, io);
     } else {
         SavePlan(planPath, log, io, &plan.identity);
-        if (planPath != "-") report << planPath << " written\n";
+        if (planPath != "-") report << Escaped(planPath) << " written\n";
     }
     report.flush();
     return kDone;

@@ -166,7 +166,7 @@ int CmdNew(const QStringList& args, CliIo& io) {
         Fail(path + " exists; give --force to replace it");
     SavePlan(path, log, io);
     if (path != "-")
-        io.out << path << ": " << log.DayCount << " days from " << IsoDate(log.StartDayNumber) << " at "
+        io.out << Escaped(path) << ": " << log.DayCount << " days from " << IsoDate(log.StartDayNumber) << " at "
                << Weight(log.StartWeight, unit) << " to " << IsoDate(log.GoalDayNumber) << " at "
                << Weight(log.GoalWeight, unit) << "\n";
     return kDone;

@@ -136,20 +136,20 @@ bool WriteAll(int fd, const std::string& content, off_t offset, int& err) {
     return true;
 }
 
-// The whole text of the file open as `fd`, from its start.
-bool ReadAll(int fd, std::string& text, int& err) {
-    text.clear();
+// Copies the file open as `from` into `to`, a chunk at a time (a file with
+// hard links may be any file); `size` gets the bytes copied.
+bool CopyAll(int from, int to, off_t& size, int& err) {
     char chunk[kReadChunk];
-    for (off_t at = 0;;) {
-        const ssize_t n = pread(fd, chunk, sizeof chunk, at);
+    for (size = 0;;) {
+        const ssize_t n = pread(from, chunk, sizeof chunk, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             err = errno;
             return false;
         }
         if (n == 0) return true;
-        text.append(chunk, static_cast<std::size_t>(n));
-        at += n;
+        if (!WriteAll(to, std::string(chunk, static_cast<std::size_t>(n)), size, err)) return false;
+        size += n;
     }
 }
 
@@ -199,6 +199,8 @@ void CopyAttributes(const std::string& from, int to) {
     }
 }
 
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
 // Owner, group, extended attributes and permissions of `old` on the new
 // file `fd`, as far as the user may give them. The permissions come last,
 // since a change of owner may clear their special bits; they match the
@@ -206,6 +208,10 @@ void CopyAttributes(const std::string& from, int to) {
 // none of the old group's permissions: those were meant for other people.
 void TakeAttributes(int fd, const std::string& from, const struct stat& old) {
     if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    // A file without an ACL of its own gets none from the folder's default
+    // ACL either: its permissions alone say who may read it.
+    if (lgetxattr(from.c_str(), kAccessAcl, nullptr, 0) < 0 && errno == ENODATA)
+        (void)fremovexattr(fd, kAccessAcl);
     CopyAttributes(from, fd);
     mode_t mode = old.st_mode & 07777;
     struct stat now {};
@@ -289,12 +295,8 @@ FileResult WriteLinkedInPlace(const std::string& path, const std::string& target
     const std::string linked = "it has more than one name (hard links), so it is written in place";
     const int fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return WriteFailure(path, linked + ", and it cannot be read for a copy of its old text: " + Why(errno));
+    // (a read that fails part-way is said as a copy that could not be made)
     int err = 0;
-    std::string oldText;
-    if (!ReadAll(fd, oldText, err)) {
-        close(fd);
-        return WriteFailure(path, linked + ", and its old text could not be read for a copy: " + Why(err));
-    }
     std::string copy;
     const int copyFd = CreateFresh(folder, [&] { return CopyName(NameOf(target), nameMax); }, 0600, copy, err);
     if (copyFd < 0) {
@@ -304,7 +306,8 @@ FileResult WriteLinkedInPlace(const std::string& path, const std::string& target
         if (err == EACCES || err == EPERM) return WriteInPlace(path, target, content, folder, err, old, saved);
         return WriteFailure(path, linked + ", and no copy of its old text could be made beside it: " + Why(err));
     }
-    const bool copied = WriteAll(copyFd, oldText, 0, err) && (fsync(copyFd) == 0 || ((err = errno), false));
+    off_t oldSize = 0;
+    const bool copied = CopyAll(fd, copyFd, oldSize, err) && (fsync(copyFd) == 0 || ((err = errno), false));
     if (!CloseChecked(copyFd, err) || !copied) {
         close(fd);
         unlink(copy.c_str());
@@ -312,7 +315,7 @@ FileResult WriteLinkedInPlace(const std::string& path, const std::string& target
     }
     (void)FlushFolder(path, folder);  // the copy is findable after a crash
     bool touched = false;
-    const bool written = OverwriteInPlace(fd, content, old.st_size, err, touched);
+    const bool written = OverwriteInPlace(fd, content, oldSize, err, touched);
     if (written) Identify(fd, saved);
     const bool closed = CloseChecked(fd, err);
     if (!touched) {

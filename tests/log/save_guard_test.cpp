@@ -187,6 +187,33 @@ TEST_F(SaveGuard, TheAclAndOtherExtendedAttributesAreKept) {
     EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
+TEST_F(SaveGuard, TheFoldersDefaultAclDoesNotOpenAFileThatHadNone) {
+    // The folder would give new files to nobody; the file predates that.
+    const std::string path = Path("private.wyw");
+    Put(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    std::string acl;
+    auto u32 = [&acl](std::uint32_t v) { acl.append(reinterpret_cast<const char*>(&v), 4); };
+    auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        acl.append(reinterpret_cast<const char*>(&tag), 2);
+        acl.append(reinterpret_cast<const char*>(&perm), 2);
+        u32(id);
+    };
+    u32(2);
+    entry(0x01, 6, ~0u);
+    entry(0x02, 6, kNobody);  // user:nobody:rw-
+    entry(0x04, 0, ~0u);
+    entry(0x10, 6, ~0u);
+    entry(0x20, 0, ~0u);
+    if (setxattr(dir_.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "the file system here takes no ACL: " << std::strerror(errno);
+    ASSERT_TRUE(ReplaceFileAtomically(path, "secret"));
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access").rfind("(none", 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << st.st_mode;
+}
+
 TEST_F(SaveGuard, TheUserTheAclDeniesCannotReadTheSavedFile) {
     const std::string path = Path("private.wyw");
     Put(path, "old");
