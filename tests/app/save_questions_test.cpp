@@ -105,6 +105,19 @@ TEST_F(SaveQuestions, AFileChangedOnDiskSinceItWasOpenedIsNotOverwrittenUnasked)
     CtrlS();
     EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(Read(path).Weights[6], 147);
+
+    // Exit's save question answered Yes, then No to saving over a changed
+    // file: the program stays, with the plan unsaved.
+    ASSERT_TRUE(WriteWeightFile(path, imported));
+    w->State().log.Weights[7] = 146;
+    w->State().doc.Saved = false;
+    dialogs.answers = {IdYes, IdNo};
+    w->RunCommand(CmdExit);
+    ASSERT_EQ(dialogs.messages.size(), 4u);
+    EXPECT_EQ(dialogs.messages[3].text, "PLAN.WYW was changed on disk since it was opened. Save over it?");
+    EXPECT_FALSE(w->Ended());
+    EXPECT_FALSE(w->State().doc.Saved);
+    EXPECT_EQ(Read(path).Weights[7], 0);
     EXPECT_EQ(dialogs.unexpected, 0);
 }
 
