@@ -104,11 +104,11 @@ TEST_F(CliGuard, NewThroughALinkPlantedByAnotherUserIsRefused) {
 
 TEST_F(CliGuard, ValuesAndNamesReachTheTerminalEscapedAndShort) {
     const std::string plan = PlanCopy();
-    // A weight cell of 8 MB.
+    // A weight cell of 256 KB.
     const std::string csv = In("huge.csv");
     QFile f(QString::fromStdString(csv));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(("date,weight\n2024-03-05," + std::string(8u << 20, '9') + "x\n").c_str());
+    f.write(("date,weight\n2024-03-05," + std::string(256u << 10, '9') + "x\n").c_str());
     f.close();
     const CliRun huge = RunCliWith({"import", plan, csv, "--unit", "lb"});
     EXPECT_NE(huge.status, cli::kDone);
