@@ -162,7 +162,9 @@ int CmdNew(const QStringList& args, CliIo& io) {
     const PlanDays before{};
     ReindexWeights(before, PlanDays{log.StartDayNumber, log.GoalDayNumber, log.DayCount}, false, log.Weights);
 
-    if (path != "-" && QFileInfo::exists(QString::fromStdString(path)) && !cl.Has("force"))
+    // A link to a file not yet made is an existing name too.
+    const QFileInfo existing(QString::fromStdString(path));
+    if (path != "-" && (existing.exists() || existing.isSymLink()) && !cl.Has("force"))
         Fail(path + " exists; give --force to replace it");
     SavePlan(path, log, io);
     if (path != "-")

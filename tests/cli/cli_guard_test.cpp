@@ -43,6 +43,9 @@ private:
     std::function<void()> meanwhile_;
 };
 
+const std::vector<std::string> kPlan = {"--start", "2024-03-01", "--start-weight", "200", "--goal", "2024-06-30",
+                                        "--goal-weight", "180"};
+
 class CliGuard : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -80,6 +83,16 @@ TEST_F(CliGuard, AnImportDoesNotOverwriteAPlanChangedSinceItWasRead) {
     EXPECT_EQ(after.Weights[5], 0);
 }
 
+TEST_F(CliGuard, NewTakesALinkToNowhereAsAnExistingName) {
+    std::vector<std::string> args = {"new", In("dangling.wyw")};
+    std::filesystem::create_symlink(In("nowhere.wyw"), args[1]);
+    args.insert(args.end(), kPlan.begin(), kPlan.end());
+    const CliRun taken = RunCliWith(args);
+    EXPECT_EQ(taken.status, cli::kFailed);
+    EXPECT_EQ(taken.err, "pondrel-cli: " + args[1] + " exists; give --force to replace it\n");
+    EXPECT_FALSE(std::filesystem::exists(In("nowhere.wyw")));
+}
+
 TEST_F(CliGuard, NewThroughALinkPlantedByAnotherUserIsRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "not run as root, so no link can be given to another user";
     const std::string shared = In("shared");
@@ -94,8 +107,9 @@ TEST_F(CliGuard, NewThroughALinkPlantedByAnotherUserIsRefused) {
     std::filesystem::create_symlink(diary, link);
     ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
 
-    const CliRun r = RunCliWith({"new", link, "--force", "--start", "2024-03-01", "--start-weight", "200",
-                                 "--goal", "2024-06-30", "--goal-weight", "180"});
+    std::vector<std::string> args = {"new", link, "--force"};
+    args.insert(args.end(), kPlan.begin(), kPlan.end());
+    const CliRun r = RunCliWith(args);
     EXPECT_EQ(r.status, cli::kFailed);
     EXPECT_NE(r.err.find("which belongs to the user nobody in the shared folder " + shared), std::string::npos)
         << r.err;
