@@ -268,26 +268,39 @@ TEST_F(SaveGuard, EveryNameOfAHardLinkedFileSeesTheNewText) {
     EXPECT_EQ(FileCount(), 2u);  // the copy of the old text is gone
 }
 
-TEST_F(SaveGuard, AHardLinkedFileThatCannotGrowKeepsItsOldText) {
-    const std::string h1 = Path("h1.wyw");
-    Put(h1, "old text");
-    fs::create_hard_link(h1, Path("h2.wyw"));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileResult r = ReplaceFileAtomically(h1, std::string(1000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
-    ASSERT_FALSE(r);
-    EXPECT_FALSE(r.partlyWritten);
-    EXPECT_EQ(r.error, "Could not write " + h1 +
-                           ": it has more than one name (hard links), so it is written in place, and there "
-                           "is no room for the new text: File too large.");
-    EXPECT_EQ(Bytes(Path("h2.wyw")), "old text");
-    EXPECT_EQ(FileCount(), 2u);
+TEST_F(SaveGuard, AHardLinkedFileKeepsItsOldTextWhenTheSaveCannotStart) {
+    // The file-size limit fails every write past 100 bytes, as a full disk
+    // would: first the new text's room, then the copy of a longer old text.
+    struct Case {
+        std::string old, next, why;
+    };
+    const std::vector<Case> cases = {
+        {"old text", std::string(1000, 'x'), "there is no room for the new text: File too large"},
+        {std::string(200, 'o'), "new", "no copy of its old text could be made beside it: File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        fs::remove_all(Path("h1.wyw"));
+        fs::remove_all(Path("h2.wyw"));
+        const std::string h1 = Path("h1.wyw");
+        Put(h1, c.old);
+        fs::create_hard_link(h1, Path("h2.wyw"));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const FileResult r = ReplaceFileAtomically(h1, c.next);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, SIG_DFL);
+        ASSERT_FALSE(r);
+        EXPECT_FALSE(r.partlyWritten);
+        EXPECT_EQ(r.error, "Could not write " + h1 + ": it has more than one name (hard links), so it is written "
+                                                      "in place, and " + c.why + ".");
+        EXPECT_EQ(Bytes(Path("h2.wyw")), c.old);
+        EXPECT_EQ(FileCount(), 2u);
+    }
 }
 
 // Changes made by another program.
