@@ -201,11 +201,31 @@ void CopyAttributes(const std::string& from, int to) {
 
 constexpr const char* kAccessAcl = "system.posix_acl_access";
 
+// The ACL of the file open as `fd` with its owning group's entry emptied:
+// the group is another now. False when it has no ACL.
+bool EmptyGroupEntry(int fd) {
+    std::string acl(4096, '\0');
+    const ssize_t n = fgetxattr(fd, kAccessAcl, acl.data(), acl.size());
+    if (n < 4) return false;
+    acl.resize(static_cast<std::size_t>(n));
+    // The kernel's form: a 4-byte version, then 8-byte entries (tag and
+    // permissions as 16-bit, the id as 32-bit little-endian numbers).
+    constexpr unsigned kGroupObj = 0x04;
+    for (std::size_t at = 4; at + 8 <= acl.size(); at += 8) {
+        const unsigned tag = static_cast<unsigned char>(acl[at]) | (static_cast<unsigned char>(acl[at + 1]) << 8);
+        if (tag == kGroupObj) acl[at + 2] = acl[at + 3] = '\0';
+    }
+    return fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0;
+}
+
 // Owner, group, extended attributes and permissions of `old` on the new
 // file `fd`, as far as the user may give them. The permissions come last,
 // since a change of owner may clear their special bits; they match the
 // ACL, which came from the same file. A group that could not be kept gets
-// none of the old group's permissions: those were meant for other people.
+// none of the old group's permissions, which were meant for other people:
+// its ACL entry is emptied, or without an ACL the mode's group part (not
+// the ACL's mask, since with no mask bits the kernel skips the ACL and its
+// denials with it).
 void TakeAttributes(int fd, const std::string& from, const struct stat& old) {
     if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     // A file without an ACL of its own gets none from the folder's default
@@ -215,7 +235,10 @@ void TakeAttributes(int fd, const std::string& from, const struct stat& old) {
     CopyAttributes(from, fd);
     mode_t mode = old.st_mode & 07777;
     struct stat now {};
-    if (fstat(fd, &now) == 0 && now.st_gid != old.st_gid) mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+    if (fstat(fd, &now) == 0 && now.st_gid != old.st_gid) {
+        mode &= ~static_cast<mode_t>(S_ISGID);
+        if (!EmptyGroupEntry(fd)) mode &= ~static_cast<mode_t>(S_IRWXG);
+    }
     (void)!fchmod(fd, mode);
 }
 

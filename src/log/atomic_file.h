@@ -48,8 +48,9 @@ struct SaveOptions {
 //   may set them) and permissions; it is flushed to disk, renamed over the
 //   target, and the folder is flushed too; a folder that cannot be flushed
 //   is reported in `warning` ("saved, but may not be on disk yet");
-// - when the group cannot be kept, the group's permissions are not given
-//   to the user's own group instead;
+// - when the group cannot be kept, the old group's permissions are not
+//   given to the user's own group instead (its ACL entry is emptied, or the
+//   mode's group part cleared where there is no ACL);
 // - a file with more than one name (hard links) is written in place, so
 //   that every name sees the new text, after a complete copy of the old
 //   text is made beside it; the copy is removed once the new text is on

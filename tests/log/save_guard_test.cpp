@@ -155,7 +155,7 @@ std::string AclBytes(uid_t deniedUser) {
     entry(0x01, 6, ~0u);          // user::rw-
     entry(0x02, 0, deniedUser);   // user:nobody:---
     entry(0x04, 0, ~0u);          // group::---
-    entry(0x10, 0, ~0u);          // mask::---
+    entry(0x10, 4, ~0u);          // mask::r-- (with none, the kernel would skip the ACL)
     entry(0x20, 4, ~0u);          // other::r--
     return acl;
 }
@@ -252,6 +252,58 @@ TEST_F(SaveGuard, AGroupThatCannotBeKeptGetsNoneOfItsPermissions) {
             EXPECT_EQ(st.st_mode & 0777, 0600u) << std::oct << st.st_mode;
         },
         "save a file of a group it is not in as"));
+}
+
+TEST_F(SaveGuard, AGroupThatCannotBeKeptLosesItsAclEntryAndTheDenialsStay) {
+    // As above, with an ACL that denies the user daemon (uid 1) and lets
+    // the group read.
+    const std::string path = Path("shared.wyw");
+    Put(path, "old");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kNobody, 0), 0);
+        ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0);
+    }
+    std::string acl;
+    auto u32 = [&acl](std::uint32_t v) { acl.append(reinterpret_cast<const char*>(&v), 4); };
+    auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        acl.append(reinterpret_cast<const char*>(&tag), 2);
+        acl.append(reinterpret_cast<const char*>(&perm), 2);
+        u32(id);
+    };
+    auto withGroup = [&](std::uint16_t groupPerm) {
+        acl.clear();
+        u32(2);
+        entry(0x01, 6, ~0u);
+        entry(0x02, 0, 1);  // user:daemon:---
+        entry(0x04, groupPerm, ~0u);
+        entry(0x10, 4, ~0u);
+        entry(0x20, 4, ~0u);
+        return acl;
+    };
+    const std::string before = withGroup(4), expected = withGroup(0);
+    if (setxattr(path.c_str(), "system.posix_acl_access", before.data(), before.size(), 0) != 0)
+        GTEST_SKIP() << "the file system here takes no ACL: " << std::strerror(errno);
+    SKIP_UNLESS(AsNobody(
+        [&] {
+            ASSERT_TRUE(ReplaceFileAtomically(path, "new"));
+            struct stat st {};
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            EXPECT_NE(st.st_gid, 0u);
+            EXPECT_EQ(Attribute(path, "system.posix_acl_access"), expected);
+        },
+        "save a file of a group it is not in as"));
+    // The user the ACL denies still cannot read it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(1) != 0 || setuid(1) != 0) _exit(77);
+        _exit(open(path.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "the user daemon cannot be taken on to check the denial";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the user the ACL denies can read the saved file";
 }
 
 // Hard links.
