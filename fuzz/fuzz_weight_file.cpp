@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the weight-file reader: it must fail cleanly,
 // never crash or read outside the log; and whatever it accepts must be
-// written and read back as the same log.
+// written and read back as the same log, both as text and through the real
+// save into a file (in a temporary folder) and the real file reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_folder.h"
 #include "weight_file.h"
 
 namespace {
@@ -33,5 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = pondrel::WeightFileText(log);  // also recounts EntryCount
     pondrel::WeightLog back = pondrel::NewWeightLog(1, 1, 2000);
     if (!pondrel::ReadWeightText(written, back) || !SameLog(log, back)) std::abort();
+
+    // The same through the save: the file holds exactly the text, reads
+    // back as the same log, and a second save over the file just read (its
+    // identity expected) goes ahead.
+    const std::string path = pondrel::fuzz::FolderPath("plan.wyw");
+    pondrel::FileIdentity saved;
+    pondrel::SaveOptions options;
+    options.saved = &saved;
+    if (!pondrel::WriteWeightFile(path, log, options)) std::abort();
+    pondrel::WeightLog fromFile = pondrel::NewWeightLog(1, 1, 2000);
+    pondrel::FileIdentity read;
+    if (!pondrel::ReadWeightFile(path, fromFile, &read) || !SameLog(log, fromFile) || !(read == saved))
+        std::abort();
+    options.expected = read;
+    if (!pondrel::WriteWeightFile(path, fromFile, options)) std::abort();
     return 0;
 }

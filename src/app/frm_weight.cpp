@@ -21,6 +21,9 @@
 #include <QWindow>
 #include <algorithm>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "about_box.h"
 #include "analysis_panel.h"
 #include "atomic_file.h"
@@ -503,17 +506,20 @@ void FrmWeight::CmdOpenFile() {
 
     // Read into a copy: the current log is replaced only by a complete file.
     auto copy = std::make_unique<WeightLog>();
+    FileIdentity read;
     for (;;) {
         *copy = state_.log;
         FileResult r;
         {
             Hourglass wait(*canvas_);
-            r = ReadWeightFile(target.path, *copy);
+            r = ReadWeightFile(target.path, *copy, &read);
         }
         if (r) break;
         if (env_.dialogs.MessageBox(r.error, "File Open Error", MbRetryCancelStop) != IdRetry) return;
     }
     state_.log = *copy;
+    knownPath_ = target.path;
+    knownIdentity_ = read;
     state_.doc.FilePath = target.path;
     state_.doc.FileTitle = target.title;
     SetCaption();
@@ -529,28 +535,79 @@ void FrmWeight::SaveCommand() {
     SaveFile(state_.doc.FileTitle == "NEW");
 }
 
+namespace {
+
+// The save dialog asks before a file it sees is replaced; a name that is a
+// link leading nowhere (or nowhere the dialog may look) it takes for a new
+// name. Such a name gets the same question here; "" when none is needed.
+std::string ReplaceQuestion(const std::string& path) {
+    struct stat entry {}, followed {};
+    if (lstat(path.c_str(), &entry) != 0 || stat(path.c_str(), &followed) == 0) return {};
+    std::string what = Escaped(WithoutFolder(path)) + " already exists";
+    if (S_ISLNK(entry.st_mode)) {
+        std::string link(4096, '\0');
+        const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+        link.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        what += ": it is a link to " + Escaped(link);
+    }
+    return JoinSentences({what, "Do you want to replace it?"});
+}
+
+std::string ChangedOnDiskQuestion(const std::string& path) {
+    const std::string name = QString::fromStdString(WithoutFolder(path)).toUpper().toStdString();
+    return Escaped(name) + " was changed on disk since it was opened. Save over it?";
+}
+
+}  // namespace
+
 bool FrmWeight::SaveFile(bool askName) {
     state_.CurrentView = -1;
     if (askName || state_.doc.FileTitle == "NEW") {
-        FileDialogSpec spec;
-        spec.title = "Save Weight File As";
-        spec.filter = "Weight Files (*.wyw)";
-        spec.initialName = state_.doc.FileTitle + ".wyw";
-        spec.defaultSuffix = "wyw";
-        spec.confirmReplace = true;
-        spec.folder = DialogFolder();
-        const auto name = env_.dialogs.SaveFileName(spec);
-        if (!name) return false;
-        state_.doc.FilePath = WithDefaultExtension(*name);
+        std::string chosen;
+        for (;;) {
+            FileDialogSpec spec;
+            spec.title = "Save Weight File As";
+            spec.filter = "Weight Files (*.wyw)";
+            spec.initialName = state_.doc.FileTitle + ".wyw";
+            spec.defaultSuffix = "wyw";
+            spec.confirmReplace = true;
+            spec.folder = DialogFolder();
+            const auto name = env_.dialogs.SaveFileName(spec);
+            if (!name) return false;
+            chosen = WithDefaultExtension(*name);
+            const std::string question = ReplaceQuestion(chosen);
+            if (question.empty()) break;
+            // No chooses another name, as in the dialog's own question.
+            const int answer = env_.dialogs.MessageBox(question, "Save Weight File As", MbYesNoCancelQuestion);
+            if (answer == IdYes) break;
+            if (answer != IdNo) return false;
+        }
+        state_.doc.FilePath = chosen;
         state_.doc.FileTitle = SavedTitle(state_.doc.FilePath);
         SetCaption();
     }
     const std::string& path = state_.doc.FilePath;
     const bool existed = QFileInfo::exists(QString::fromStdString(path));
+    FileIdentity saved;
+    SaveOptions options;
+    options.saved = &saved;
+    // Another program's change to the file since it was opened or saved
+    // here is not overwritten unseen.
+    if (path == knownPath_) options.expected = knownIdentity_;
     FileResult r;
     {
         Hourglass wait(*canvas_);
-        r = WriteWeightFile(path, state_.log);
+        r = WriteWeightFile(path, state_.log, options);
+    }
+    if (r.changedOnDisk) {
+        if (env_.dialogs.MessageBox(ChangedOnDiskQuestion(path), "Save Weight File", MbYesNoCancelQuestion) !=
+            IdYes) {
+            state_.doc.Saved = false;
+            return false;
+        }
+        options.expected = {};
+        Hourglass wait(*canvas_);
+        r = WriteWeightFile(path, state_.log, options);
     }
     if (!r) {
         state_.doc.Saved = false;
@@ -560,6 +617,9 @@ bool FrmWeight::SaveFile(bool askName) {
                                 "File Save Error", MbOk);
         return false;
     }
+    knownPath_ = path;
+    knownIdentity_ = saved;
+    if (!r.warning.empty()) env_.dialogs.MessageBox(r.warning, "Save Weight File", MbOk);
     RFile_Update(state_.recent, path);
     RefreshRecentMenu();
     state_.doc.Saved = true;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app_state.h"
+#include "atomic_file.h"
 #include "canvas_widget.h"
 #include "help_viewer.h"
 #include "print_page.h"
@@ -131,6 +132,10 @@ private:
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open, or drawn itself in it
     int opening_ = -1;        // the command whose panel's Open is running
     std::string lastFolder_;
+    // The file last read or written here, as it was then: a save over it
+    // first checks that no other program has changed it since.
+    std::string knownPath_;
+    FileIdentity knownIdentity_;
     bool ended_ = false;
     QTimer fitTimer_;  // runs from a restore until the window manager is done
     bool exitRefused_ = false;  // the last Exit stopped without ending

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "commands.h"
+#include "message_text.h"
 
 namespace pondrel::cli {
 
@@ -43,7 +44,9 @@ Command Find(const QString& name) {
 void Message(std::ostream& err, const std::string& text) {
     std::istringstream lines(text);
     std::string line;
-    while (std::getline(lines, line)) err << "pondrel-cli: " << line << "\n";
+    // Names and values from files and arguments may hold control bytes (a
+    // terminal escape in a file name): none reaches the terminal as such.
+    while (std::getline(lines, line)) err << "pondrel-cli: " << Escaped(line) << "\n";
     err.flush();
 }
 
@@ -72,8 +75,8 @@ int RunCli(const QStringList& args, CliIo& io) {
     }
     const Command command = Find(first);
     if (!command) {
-        Message(io.err, "unknown command \"" + first.toStdString() +
-                            "\"; the commands are import, export, new, report and print (see pondrel-cli --help)");
+        Message(io.err, "unknown command " + Quoted(first.toStdString()) +
+                            "; the commands are import, export, new, report and print (see pondrel-cli --help)");
         return kBadUsage;
     }
     QStringList rest = args.mid(1);

@@ -13,6 +13,16 @@
 namespace pondrel::cli {
 
 void Fail(const std::string& message) { throw CliError(kFailed, message); }
+
+namespace {
+// A save that succeeded with something to say ("saved, but may not be on
+// disk yet").
+void Warn(CliIo& io, const std::string& warning) {
+    if (warning.empty()) return;
+    io.err << "pondrel-cli: " << Escaped(warning) << "\n";
+    io.err.flush();
+}
+}  // namespace
 void BadUsage(const std::string& message) { throw CliError(kBadUsage, message); }
 
 void FailWith(std::initializer_list<std::string_view> reasons, std::string_view whatToDo) {
@@ -75,7 +85,7 @@ Plan LoadPlan(const std::string& path, CliIo& io) {
     if (path == "-") {
         r = ReadWeightText(ReadInput(path, io, "plan"), plan.log);
     } else {
-        r = ReadWeightFile(path, plan.log);
+        r = ReadWeightFile(path, plan.log, &plan.identity);
         plan.title = SavedTitle(path);
     }
     if (!r)
@@ -85,15 +95,22 @@ Plan LoadPlan(const std::string& path, CliIo& io) {
     return plan;
 }
 
-void SavePlan(const std::string& path, WeightLog& log, CliIo& io) {
+void SavePlan(const std::string& path, WeightLog& log, CliIo& io, const FileIdentity* read) {
     if (path == "-") {
         io.out << WeightFileText(log);
         io.out.flush();
         return;
     }
     const bool existed = QFileInfo::exists(QString::fromStdString(path));
-    if (FileResult r = WriteWeightFile(path, log); !r)
+    SaveOptions options;
+    if (read != nullptr) options.expected = *read;
+    const FileResult r = WriteWeightFile(path, log, options);
+    if (r.changedOnDisk)
+        FailWith({r.error, FileLeftByFailedSave(r, existed)},
+                 "Run the command again: it reads the plan as it is now");
+    if (!r)
         FailWith({r.error, FileLeftByFailedSave(r, existed)}, "Run the command again once the plan can be written");
+    Warn(io, r.warning);
 }
 
 StdTableData LoadTable(const std::string& path) {
@@ -124,8 +141,9 @@ void WriteOutput(const std::string& path, const std::string& bytes, CliIo& io, c
         return;
     }
     const bool existed = QFileInfo::exists(QString::fromStdString(path));
-    if (FileResult r = ReplaceFileAtomically(path, bytes); !r)
-        FailWith({r.error, FileLeftByFailedSave(r, existed)}, "Give -o another file, or - for standard output");
+    const FileResult r = ReplaceFileAtomically(path, bytes);
+    if (!r) FailWith({r.error, FileLeftByFailedSave(r, existed)}, "Give -o another file, or - for standard output");
+    Warn(io, r.warning);
 }
 
 }  // namespace pondrel::cli

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli.h"
+#include "atomic_file.h"
 #include "std_table.h"
 #include "weight_log.h"
 
@@ -50,12 +51,14 @@ std::string ReadInput(const std::string& path, CliIo& io, const std::string& wha
 struct Plan {
     WeightLog log;
     std::string title = "NEW";
+    FileIdentity identity;  // of the file read, for a save over it
 };
 Plan LoadPlan(const std::string& path, CliIo& io);
 
 // Writes a plan through the program's own safe writer, or to standard
-// output for "-".
-void SavePlan(const std::string& path, WeightLog& log, CliIo& io);
+// output for "-". Given the identity of the plan as it was read, a plan
+// changed on disk since then is not overwritten: the command fails.
+void SavePlan(const std::string& path, WeightLog& log, CliIo& io, const FileIdentity* read = nullptr);
 
 // The standard table: the file given with --table, else the one delivered
 // with the program (built in).

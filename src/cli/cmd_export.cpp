@@ -1,6 +1,7 @@
 // pondrel-cli export: a plan's days as CSV.
 #include "commands.h"
 #include "export_csv.h"
+#include "message_text.h"
 
 namespace pondrel::cli {
 
@@ -9,7 +10,7 @@ Unit UnitOption(const CommandLine& cl) {
     const std::string u = cl.Value("unit");
     if (u == "kg") return Unit::Kg;
     if (u == "lb") return Unit::Lb;
-    BadUsage("--unit takes kg or lb, not \"" + u + "\"");
+    BadUsage("--unit takes kg or lb, not " + Quoted(u));
 }
 
 int CmdExport(const QStringList& args, CliIo& io) {

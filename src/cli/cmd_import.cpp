@@ -6,6 +6,7 @@
 #include "date_reader.h"
 #include "day_weights.h"
 #include "export_csv.h"
+#include "message_text.h"
 
 namespace pondrel::cli {
 
@@ -43,10 +44,10 @@ char DelimiterOption(const std::string& value) {
     if (value == "comma") return ',';
     if (value == "semicolon") return ';';
     if (value.size() == 1 && value != "\"" && value != "\n" && value != "\r") return value[0];
-    BadUsage("--delimiter takes one character, or tab, comma or semicolon, not \"" + value + "\"");
+    BadUsage("--delimiter takes one character, or tab, comma or semicolon, not " + Quoted(value));
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) { return pondrel::Quoted(s); }  // the one quoting rule
 
 std::string ColumnLabel(const std::string& name, int index) {
     return name.empty() ? "column " + std::to_string(index + 1) : name;
@@ -229,7 +230,7 @@ int CmdImport(const QStringList& args, CliIo& io) {
         if (r == "first") opt.sameDay = SameDay::First;
         else if (r == "last") opt.sameDay = SameDay::Last;
         else if (r == "mean") opt.sameDay = SameDay::Mean;
-        else BadUsage("--same-day takes first, last or mean, not \"" + r + "\"");
+        else BadUsage("--same-day takes first, last or mean, not " + Quoted(r));
     }
     opt.replace = cl.Has("replace");
     opt.skipBad = cl.Has("skip-bad");
@@ -250,7 +251,7 @@ int CmdImport(const QStringList& args, CliIo& io) {
     // The summary goes where the plan does not.
     std::ostream& report = planPath == "-" && !opt.dryRun ? io.err : io.out;
     const Columns& cols = read.columns;
-    report << input << ": " << DelimiterName(read.delimiter) << " separated; date column "
+    report << Escaped(input) << ": " << DelimiterName(read.delimiter) << " separated; date column "
            << Quoted(ColumnLabel(cols.dateName, cols.date));
     if (cols.time >= 0) report << " with time column " << Quoted(ColumnLabel(cols.timeName, cols.time));
     report << ", weight column " << Quoted(ColumnLabel(cols.weightName, cols.weight)) << " in "
@@ -268,13 +269,13 @@ int CmdImport(const QStringList& args, CliIo& io) {
     report << "rows skipped: " << read.bad.size() << BadRowList(read.bad) << "\n";
 
     if (opt.dryRun) {
-        report << "dry run: " << planPath << " was not written\n";
+        report << "dry run: " << Escaped(planPath) << " was not written\n";
     } else if (c.daysStored == 0) {
-        report << "nothing to store: " << planPath << " was left as it was\n";
+        report << "nothing to store: " << Escaped(planPath) << " was left as it was\n";
         if (planPath == "-") SavePlan(planPath, log, io);
     } else {
-        SavePlan(planPath, log, io);
-        if (planPath != "-") report << planPath << " written\n";
+        SavePlan(planPath, log, io, &plan.identity);
+        if (planPath != "-") report << Escaped(planPath) << " written\n";
     }
     report.flush();
     return kDone;

@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "export_csv.h"
 #include "file_info_rules.h"
+#include "message_text.h"
 
 namespace pondrel::cli {
 
@@ -15,14 +16,14 @@ namespace {
 QDate DateOption(const CommandLine& cl, const QString& option) {
     const QDate d = QDate::fromString(cl.parser.value(option), Qt::ISODate);
     if (!d.isValid())
-        BadUsage("--" + option.toStdString() + " takes a date as yyyy-mm-dd, e.g. 2024-03-15, not \"" +
-                 cl.Value(option) + "\"");
+        BadUsage("--" + option.toStdString() + " takes a date as yyyy-mm-dd, e.g. 2024-03-15, not " +
+                 Quoted(cl.Value(option)));
     return d;
 }
 
 double WeightOption(const CommandLine& cl, const QString& option, Unit unit) {
     const auto v = ParseNumber(cl.Value(option), false);
-    if (!v) BadUsage("--" + option.toStdString() + " takes a number, not \"" + cl.Value(option) + "\"");
+    if (!v) BadUsage("--" + option.toStdString() + " takes a number, not " + Quoted(cl.Value(option)));
     const double lb = ToStoredPounds(*v, unit);
     if (lb < 1 || lb > 999)
         BadUsage("--" + option.toStdString() + " " + cl.Value(option) + " " + UnitName(unit) +
@@ -115,18 +116,18 @@ int CmdNew(const QStringList& args, CliIo& io) {
         const std::string s = cl.Value("sex");
         if (s == "female") log.Sex = 0;
         else if (s == "male") log.Sex = 1;
-        else BadUsage("--sex takes female or male, not \"" + s + "\"");
+        else BadUsage("--sex takes female or male, not " + Quoted(s));
     }
     if (cl.Has("age")) {
         bool ok = false;
         const int age = cl.parser.value("age").toInt(&ok);
-        if (!ok) BadUsage("--age takes a whole number of years, not \"" + cl.Value("age") + "\"");
+        if (!ok) BadUsage("--age takes a whole number of years, not " + Quoted(cl.Value("age")));
         InRange(log, table, FieldAge, age, "--age");
         log.Age = static_cast<std::int16_t>(age);
     }
     if (cl.Has("height")) {
         const int inches = HeightInches(cl.parser.value("height"));
-        if (inches < 0) BadUsage("--height takes 5ft6in, 66in or 168cm, not \"" + cl.Value("height") + "\"");
+        if (inches < 0) BadUsage("--height takes 5ft6in, 66in or 168cm, not " + Quoted(cl.Value("height")));
         InRange(log, table, FieldHeight, inches, "--height in inches (for this sex)");
         log.HeightFeet = static_cast<std::int16_t>(inches / 12);
         log.HeightInches = static_cast<std::int16_t>(inches % 12);
@@ -136,7 +137,7 @@ int CmdNew(const QStringList& args, CliIo& io) {
         if (b == "small") log.Build = 0;
         else if (b == "medium") log.Build = 1;
         else if (b == "large") log.Build = 2;
-        else BadUsage("--build takes small, medium or large, not \"" + b + "\"");
+        else BadUsage("--build takes small, medium or large, not " + Quoted(b));
     }
     log.Weights[1] = log.StartWeight;
 
@@ -161,11 +162,13 @@ int CmdNew(const QStringList& args, CliIo& io) {
     const PlanDays before{};
     ReindexWeights(before, PlanDays{log.StartDayNumber, log.GoalDayNumber, log.DayCount}, false, log.Weights);
 
-    if (path != "-" && QFileInfo::exists(QString::fromStdString(path)) && !cl.Has("force"))
+    // A link to a file not yet made is an existing name too.
+    const QFileInfo existing(QString::fromStdString(path));
+    if (path != "-" && (existing.exists() || existing.isSymLink()) && !cl.Has("force"))
         Fail(path + " exists; give --force to replace it");
     SavePlan(path, log, io);
     if (path != "-")
-        io.out << path << ": " << log.DayCount << " days from " << IsoDate(log.StartDayNumber) << " at "
+        io.out << Escaped(path) << ": " << log.DayCount << " days from " << IsoDate(log.StartDayNumber) << " at "
                << Weight(log.StartWeight, unit) << " to " << IsoDate(log.GoalDayNumber) << " at "
                << Weight(log.GoalWeight, unit) << "\n";
     return kDone;

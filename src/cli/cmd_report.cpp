@@ -7,6 +7,7 @@
 #include "analysis_sheet.h"
 #include "commands.h"
 #include "export_csv.h"
+#include "message_text.h"
 #include "picture.h"
 #include "plot_data.h"
 #include "trend.h"
@@ -181,7 +182,7 @@ int CmdReport(const QStringList& args, CliIo& io) {
     }
 
     std::ostream& o = io.out;
-    o << "PLAN " << plan.title << ": " << log.DayCount << " days from " << IsoDate(log.StartDayNumber) << " at "
+    o << "PLAN " << Escaped(plan.title) << ": " << log.DayCount << " days from " << IsoDate(log.StartDayNumber) << " at "
       << Pounds(log.StartWeight) << " to " << IsoDate(log.GoalDayNumber) << " at " << Pounds(log.GoalWeight)
       << "; " << recorded << (recorded == 1 ? " day" : " days") << " recorded\n";
     if (!last) {

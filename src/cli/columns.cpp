@@ -1,4 +1,5 @@
 #include "columns.h"
+#include "message_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -66,7 +67,7 @@ int FindByName(const std::vector<std::string>& header, const std::string& name) 
     return -1;
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) { return pondrel::Quoted(s); }  // the one quoting rule
 
 std::string NameList(const std::vector<std::string>& header, const std::vector<int>& indexes) {
     std::string out;

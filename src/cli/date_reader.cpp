@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "calendar.h"
+#include "message_text.h"
 
 namespace pondrel::cli {
 
@@ -179,7 +180,7 @@ ReadDate DateReader::Read(std::string_view dateCell, std::string_view timeCell) 
     int separateTime = -1;
     if (!timeText.empty()) {
         separateTime = ReadTime(timeText);
-        if (separateTime < 0) return Fail("the time \"" + std::string(timeText) + "\" is not a time");
+        if (separateTime < 0) return Fail("the time " + Quoted(timeText) + " is not a time");
     }
     auto withTime = [separateTime](ReadDate r) {
         if (r.ok && separateTime >= 0) r.msOfDay = separateTime;
@@ -278,7 +279,7 @@ ReadDate DateReader::Read(std::string_view dateCell, std::string_view timeCell) 
         std::string_view rest = n.rest;
         if (rest.front() == 'T' || rest.front() == ',') rest = Trim(rest.substr(1));
         ms = ReadTime(rest);
-        if (ms < 0) return Fail("\"" + std::string(n.rest) + "\" is not a time");
+        if (ms < 0) return Fail(Quoted(n.rest) + " is not a time");
     }
     ReadDate r;
     r.ok = true;

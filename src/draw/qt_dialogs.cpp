@@ -50,6 +50,8 @@ void KeepTitleWhole(QMessageBox& box) {
 int QtDialogs::MessageBox(const std::string& text, const std::string& title, int code) {
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromStdString(title));
+    // Messages quote names and values from files: "<b>" in one is text.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(text));
     switch (code) {
         case MbRetryCancelStop:

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -7,25 +8,67 @@
 
 namespace pondrel {
 
+// Which file a name stood for when it was read or written: the same file,
+// unchanged, has the same four (device and inode, size, modification time
+// to the nanosecond). Unknown when there was no file.
+struct FileIdentity {
+    bool known = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file `path` names now, links followed.
+FileIdentity IdentityOf(const std::string& path);
+
+struct SaveOptions {
+    // When known: the save goes ahead only while the file is still the one
+    // read (or is gone); otherwise nothing is written and the result says
+    // changedOnDisk.
+    FileIdentity expected;
+    // When given: the identity of the file as saved.
+    FileIdentity* saved = nullptr;
+};
+
 // Saves `content` as the file `path`. Every file the program writes goes
 // through here (weight files and weight.ini, from the window and from
 // pondrel-cli alike), so that a save either completes or leaves the old file:
-// - a symbolic link is followed to its final target, which is replaced; the
-//   link stays a link;
+// - links are followed to the final target, which is replaced; the links
+//   stay links. A link in a sticky folder that anyone may write is followed
+//   only when it belongs to the user or to the folder's owner (the rule of
+//   the kernel's fs.protected_symlinks, applied whatever its setting); any
+//   other is refused, and the description says why;
 // - the text goes first to a new temporary file beside the target, created
-//   exclusively (never through an existing name or link) with the target's
-//   permissions and owner, flushed to disk, then renamed over the target,
-//   and the folder is flushed too;
+//   exclusively (never through an existing name or link), readable by the
+//   user alone until it has the target's owner and group (where the user
+//   may give them), extended attributes (its ACL among them, where the user
+//   may set them) and permissions; it is flushed to disk, renamed over the
+//   target, and the folder is flushed too; a folder that cannot be flushed
+//   is reported in `warning` ("saved, but may not be on disk yet");
+// - when the group cannot be kept, the old group's permissions are not
+//   given to the user's own group instead (its ACL entry is emptied, or the
+//   mode's group part cleared where there is no ACL);
+// - a file with more than one name (hard links) is written in place, so
+//   that every name sees the new text, after a complete copy of the old
+//   text is made beside it; the copy is removed once the new text is on
+//   disk, and kept (the description names it) when the save fails;
 // - the temporary name fits the folder's name limit for every name the
-//   folder accepts, and is found in a bounded number of tries;
+//   folder accepts, and is found in a bounded number of tries; temporaries
+//   of the same name left by a killed save (the user's own, older than an
+//   hour) are removed;
 // - when the folder refuses new files but the file itself may be written,
 //   the complete text is written into the file in place;
 // - a write-protected file, a folder or another non-regular file is never
-//   replaced.
+//   replaced; for the superuser, whom the system lets write any file, a
+//   file whose permissions let no one write it counts as write-protected.
 // On failure the description names the path once, ends with a full stop and
 // says what went wrong; the temporary file is removed, and `partlyWritten`
 // says whether the old file may have been damaged (only possible in place).
-FileResult ReplaceFileAtomically(const std::string& path, const std::string& content);
+FileResult ReplaceFileAtomically(const std::string& path, const std::string& content,
+                                 const SaveOptions& options = {});
 
 // For tests: the random part of the temporary names comes from `next`
 // instead (an empty function restores the random source).
@@ -52,6 +95,8 @@ public:
     // "The file P is not a regular file."
     FileResult Open(const std::string& path);
     std::size_t Read(char* buffer, std::size_t size) override;
+    // The file as it was opened.
+    const FileIdentity& Identity() const { return identity_; }
     // Set when a read failed part-way: "The file P could not be read: <reason>."
     const FileResult& ReadError() const { return readError_; }
 
@@ -59,6 +104,7 @@ private:
     int fd_ = -1;
     std::string path_;
     FileResult readError_;
+    FileIdentity identity_;
 };
 
 // The most a whole-file read takes in, far above any valid plan or export.

@@ -172,38 +172,54 @@ FieldReader::Status FieldReader::ReadLineField(std::string& value, std::size_t l
     lastLimit_ = limit;
     if (Peek() < 0) return Status::EndOfFile;
     std::string field;
-    std::size_t used = 0;  // bytes of this line so far
-    bool within = true;
-    while (within && IsBlank(static_cast<char>(Peek()))) {
+    Status status = Status::Ok;
+    while (IsBlank(static_cast<char>(Peek()))) ++pos_;
+    if (Peek() == '"') {
+        // A quoted field ends on its own line: a quote left open spoils
+        // this line only, never the lines after it.
         ++pos_;
-        within = ++used <= 2 * limit;
-    }
-    if (within && Peek() == '"') {
-        within = ReadQuoted(field, limit);
-    } else if (within) {
+        status = Status::Unclosed;
+        for (int c = Peek(); c >= 0 && !IsLineEnd(static_cast<char>(c)); c = Peek()) {
+            ++pos_;
+            if (c == '"') {
+                status = Status::Ok;
+                break;
+            }
+            field += static_cast<char>(c);
+            if (field.size() > limit) {
+                status = Status::TooLong;
+                break;
+            }
+        }
+    } else {
         for (int c = Peek(); c >= 0 && c != ',' && !IsLineEnd(static_cast<char>(c)); c = Peek()) {
             field += static_cast<char>(c);
             ++pos_;
             if (field.size() > limit) {
-                within = false;
+                status = Status::TooLong;
                 break;
             }
         }
-        while (within && !field.empty() && IsBlank(field.back())) field.pop_back();
+        if (status == Status::Ok)
+            while (!field.empty() && IsBlank(field.back())) field.pop_back();
     }
-    used += field.size();
-    // The rest of the line belongs to no field.
-    for (int c = Peek(); within && c >= 0 && !IsLineEnd(static_cast<char>(c)); c = Peek()) {
-        ++pos_;
-        within = ++used <= 2 * limit;
+    // The rest of the line belongs to no field; a bad line is passed over
+    // whole, so that the next call reads the next line.
+    while (Peek() >= 0) {
+        const char* begin = buffer_.data() + pos_;
+        const char* end = buffer_.data() + buffer_.size();
+        const char* stop = begin;
+        while (stop != end && !IsLineEnd(*stop)) ++stop;
+        pos_ += static_cast<std::size_t>(stop - begin);
+        if (stop != end) break;
     }
     lastField_ = field;
-    if (!within) return Status::TooLong;
     if (const int end = Peek(); end >= 0) {
         if (end == '\r') ++pos_;
         if (Peek() == '\n') ++pos_;
         ++line_;
     }
+    if (status != Status::Ok) return status;
     value = field;
     return Status::Ok;
 }
@@ -214,6 +230,7 @@ std::string FieldReader::Problem(Status s) const {
         case Status::OutOfRange: return Shown(lastField_) + " is outside -32768 to 32767";
         case Status::TooLong:
             return Quoted(lastField_) + " is longer than " + std::to_string(lastLimit_) + " characters";
+        case Status::Unclosed: return Quoted(lastField_) + " has no closing quote on its line";
         case Status::TooManyDigits:
             return Quoted(lastField_) + " needs more than " + std::to_string(kMaxNumberField) +
                    " digits as a plain number";

@@ -25,15 +25,17 @@ public:
     // TooLong: the field runs past its limit (it is not read further).
     // TooManyDigits: a number whose plain decimal form would be longer than
     // kMaxNumberField, so that it could not be written back and read again.
-    enum class Status { Ok, EndOfFile, NotANumber, OutOfRange, TooLong, TooManyDigits };
+    // Unclosed: a quoted line field whose line ends before its closing quote.
+    enum class Status { Ok, EndOfFile, NotANumber, OutOfRange, TooLong, TooManyDigits, Unclosed };
 
     Status ReadNumber(double& value);
     Status ReadInt16(std::int16_t& value);  // a whole number from -32768 to 32767
     Status ReadText(std::string& value, std::size_t limit = kMaxNumberField);
 
     // Reads the rest of the current line as one text field (quoted or up to
-    // the first comma); used for one-path-per-line settings. A line that
-    // runs past the limit is TooLong and is not read further.
+    // the first comma); used for one-path-per-line settings. A field that
+    // runs past the limit is TooLong, one whose quote is not closed on its
+    // line Unclosed; either way the reader moves on to the next line.
     Status ReadLineField(std::string& value, std::size_t limit = kMaxPathField);
 
     bool AtEnd();

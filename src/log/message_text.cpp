@@ -8,6 +8,24 @@ constexpr std::size_t kShownCharacters = 40;
 
 bool EndsSentence(char c) { return c == '.' || c == '!' || c == '?'; }
 
+// Characters that show nothing (format characters, joiners, direction marks,
+// separators that break lines, the byte order mark, tags): a value holding
+// one looks like another value.
+bool Invisible(unsigned cp) {
+    static constexpr struct {
+        unsigned first, last;
+    } kRanges[] = {
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+        {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},
+        {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+        {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+        {0xE0000, 0xE0FFF},
+    };
+    for (const auto& r : kRanges)
+        if (cp >= r.first && cp <= r.last) return true;
+    return false;
+}
+
 // Length of the valid UTF-8 sequence at s[i], 0 when it is not one.
 std::size_t Utf8Length(std::string_view s, std::size_t i) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -25,8 +43,9 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
         cp = (cp << 6) | (c & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    // C1 controls are not printable either.
-    if (cp >= 0x80 && cp < 0xA0) return 0;
+    // C1 controls are not printable either, and invisible characters would
+    // hide what a value really holds.
+    if ((cp >= 0x80 && cp < 0xA0) || Invisible(cp)) return 0;
     return n;
 }
 

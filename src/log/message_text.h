@@ -18,13 +18,16 @@ std::string JoinSentences(std::initializer_list<std::string_view> parts);
 // before the save.
 std::string_view FileLeftByFailedSave(const FileResult& failed, bool existed);
 
-// A value from a file as a message quotes it: bytes that are not printable
-// (control bytes, broken UTF-8) shown as \xNN escapes, and the text cut to
-// about 40 characters with "…" so that a garbage field cannot flood a
-// message box.
+// The one quoting rule for a value from a file or a command line, in the
+// window and in pondrel-cli: bytes that are not printable (control bytes,
+// broken UTF-8) and invisible characters (U+FEFF, U+200B, direction marks
+// …) shown as \xNN escapes, one per byte, and the text cut to about 40
+// characters with "…" so that a garbage field cannot flood a message box
+// or a terminal.
 std::string Shown(std::string_view value);
 
-// Non-printable bytes shown as escapes, nothing cut (for paths).
+// Non-printable bytes and invisible characters shown as escapes, nothing
+// cut (for paths and whole messages).
 std::string Escaped(std::string_view value);
 
 // Shown, between double quotes.

@@ -20,8 +20,11 @@ RecentFiles LoadRecentFields(FieldReader& reader) {
     RecentFiles recent;
     for (int i = 0; i < 4; ++i) {
         std::string path;
-        // A line past any real path ends the list: the rest is not read.
-        if (reader.ReadLineField(path) != FieldReader::Status::Ok) break;
+        // A bad line (past any real path, a quote left open) is a free
+        // entry; the lines after it still count.
+        const FieldReader::Status s = reader.ReadLineField(path);
+        if (s == FieldReader::Status::EndOfFile) break;
+        if (s != FieldReader::Status::Ok) continue;
         // Used entries are kept together at the top, in file order, so
         // that the count always covers exactly the used entries.
         if (Usable(path)) recent.RecentFile[static_cast<std::size_t>(recent.RecentCount++)] = path;

@@ -13,8 +13,8 @@ struct RecentFiles {
 };
 
 // Reads "weight.ini" text (four lines, a path each, quoted or not). An
-// entry holding a NUL or another control byte is dropped; a line longer
-// than any path ends the list.
+// entry holding a NUL or another control byte, a line longer than any path
+// and one whose quote is not closed are dropped; the others are kept.
 RecentFiles LoadRecentFilesText(const std::string& text);
 // A missing or unreadable file, or one that is not a regular file, gives
 // an empty list.

@@ -17,6 +17,19 @@ constexpr int kCols = 13;
 constexpr int kValues = kRows * kCols;
 
 std::string Where(const FieldReader& r) { return "Line " + std::to_string(r.Line()) + ": "; }
+
+// C0 controls, DEL and the C1 controls (U+0080 to U+009F in UTF-8).
+bool HoldsControlCharacter(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 || b == 0x7F) return true;
+        if (b == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next < 0xA0) return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 int StdTableData::DaysInMonth(int month, int year) const {
@@ -57,6 +70,11 @@ FileResult LoadStdTableFields(FieldReader& reader, StdTableData& table) {
         if (named != FieldReader::Status::Ok)
             return FileResult::Failure(Where(reader) + "the table ends before the name of month " +
                                        std::to_string(m) + ".");
+        // A name is shown on every date of the program: a control byte in
+        // it would reach the screen and the printer as it stands.
+        if (HoldsControlCharacter(name))
+            return FileResult::Failure(Where(reader) + "the name " + Quoted(name) + " of month " +
+                                       std::to_string(m) + " holds a control character.");
         table.MonthName[m] = name;
         double days = 0;
         const auto s = reader.ReadNumber(days);
@@ -91,7 +109,7 @@ FileResult LoadStdTable(const std::string& path, StdTableData& table) {
     if (!file.ReadError()) return file.ReadError();
     if (!loaded)
         return FileResult::Failure(
-            JoinSentences({"The standard table file " + path + " cannot be used", loaded.error}));
+            JoinSentences({"The standard table file " + Escaped(path) + " cannot be used", loaded.error}));
     return loaded;
 }
 

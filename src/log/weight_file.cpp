@@ -1,5 +1,6 @@
 #include "weight_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -73,8 +74,10 @@ public:
 private:
     void Fail(FieldReader::Status s, int line, const char* field) {
         const std::string f = field;
+        // The line the layout puts the field on, unless the file has fewer
+        // lines than that (its records spread otherwise).
         if (s == FieldReader::Status::EndOfFile)
-            error_ = LinePrefix(line) + "the file ends before the " + f + ".";
+            error_ = LinePrefix(std::min(line, reader_.Line())) + "the file ends before the " + f + ".";
         else
             error_ = LinePrefix(reader_.Line()) + "the " + f + " " + reader_.Problem(s) + ".";
     }
@@ -114,8 +117,8 @@ std::string WeightFileText(WeightLog& log) {
     return t;
 }
 
-FileResult WriteWeightFile(const std::string& path, WeightLog& log) {
-    return ReplaceFileAtomically(path, WeightFileText(log));
+FileResult WriteWeightFile(const std::string& path, WeightLog& log, const SaveOptions& options) {
+    return ReplaceFileAtomically(path, WeightFileText(log), options);
 }
 
 namespace {
@@ -179,6 +182,19 @@ FileResult ReadWeightFields(FieldReader& fields, WeightLog& log) {
     for (int k = 1; k <= log.DayCount; ++k) log.Weights[static_cast<std::size_t>(k)] = 0;
 
     if (!r.Number(6, "number of weight records", log.EntryCount)) return fail();
+    // A writer lists each plan day at most once; a larger count announces
+    // records that cannot belong to the plan, and reading them all would
+    // only cost time. A plan without days (goal before start) keeps its
+    // records in the slots a day number may name.
+    const bool hasDays = log.DayCount >= 1;
+    const double most = hasDays ? log.DayCount : kMaxPlanDays + 1;
+    if (log.EntryCount > most) {
+        r.Reject("the file announces " + r.ShownValue(log.EntryCount) + " weight records, more than the " +
+                 NumTextTrim(most) +
+                 (hasDays ? " days of its plan." : " day numbers (0 to " + std::to_string(kMaxPlanDays) +
+                                                      ") a record may name."));
+        return fail();
+    }
 
     int line = 7;
     for (double i = 1; i <= log.EntryCount; ++i, ++line) {
@@ -203,13 +219,14 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
     return ReadWeightFields(fields, log);
 }
 
-FileResult ReadWeightFile(const std::string& path, WeightLog& log) {
+FileResult ReadWeightFile(const std::string& path, WeightLog& log, FileIdentity* identity) {
     InputFile file;
     if (FileResult r = file.Open(path); !r) return r;
+    if (identity != nullptr) *identity = file.Identity();
     FieldReader fields(file);
     const FileResult read = ReadWeightFields(fields, log);
     if (!file.ReadError()) return file.ReadError();
-    if (!read) return FileResult::Failure(JoinSentences({"The weight file " + path + " cannot be used", read.error}));
+    if (!read) return FileResult::Failure(JoinSentences({"The weight file " + Escaped(path) + " cannot be used", read.error}));
     return read;
 }
 

@@ -62,11 +62,13 @@ TEST_F(FileRead, NoFieldIsReadPastItsBound) {
     EXPECT_NE(r.error.find("\xE2\x80\xA6\" is longer than 64 characters."), std::string::npos);
     EXPECT_LT(r.error.size(), Path("table.dat").size() + 150) << r.error;
 
-    // Settings whose second line is a megabyte long: the list ends there.
+    // Settings whose second line is a megabyte long: that entry is passed
+    // over, the others kept.
     Put(Path("weight.ini"), "/a.wyw\r\n/" + std::string(1u << 20, 'p') + "\r\n/c.wyw\r\n");
     const RecentFiles recent = LoadRecentFiles(Path("weight.ini"));
-    EXPECT_EQ(recent.RecentCount, 1);
+    EXPECT_EQ(recent.RecentCount, 2);
     EXPECT_EQ(recent.RecentFile[0], "/a.wyw");
+    EXPECT_EQ(recent.RecentFile[1], "/c.wyw");
 }
 
 TEST_F(FileRead, TheWeightReaderStopsAfterTheAnnouncedRecords) {
