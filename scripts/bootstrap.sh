@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libcsv-dev fonts-liberation2 "$@")
+          libbenchmark-dev libcsv-dev fonts-liberation2
+          nlohmann-json3-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do
