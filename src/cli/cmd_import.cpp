@@ -365,6 +365,9 @@ public:
     // The survey's figures: the values of rows that name no unit.
     double lowest = 0, highest = 0;
     int unitless = 0;
+    // A row holding a date alone dates the rows after it that hold a time
+    // alone (exports grouped by day: " Mar 13, 2024", then "6:58 AM", ...).
+    std::string dayOfGroup;
 
     void Bad(int line, const std::string& field, std::string why) {
         if (stage != Stage::Read) return;
@@ -403,12 +406,21 @@ public:
             return true;
         }
         const std::string& weightCell = row.fields[static_cast<std::size_t>(cols.weight)];
+        std::string dateCell = Field(row, cols.date), timeCell = Field(row, cols.time);
         if (weightCell.find_first_not_of(" \t") == std::string::npos) {
+            if (dates.Read(dateCell, "").ok && TimeOfDayMs(dateCell) < 0) {
+                dayOfGroup = dateCell;
+                return true;  // a day's heading, not a weighing
+            }
             if (read) ++out.withoutWeight;
             return true;
         }
+        if (!dayOfGroup.empty() && timeCell.empty() && TimeOfDayMs(dateCell) >= 0) {
+            timeCell = dateCell;
+            dateCell = dayOfGroup;
+        }
         if (!read) {
-            dates.Observe(Field(row, cols.date));
+            dates.Observe(dateCell);
             double v = 0;
             Unit u = Unit::Unknown;
             if (Weight(row, v, u) && u == Unit::Unknown) {
@@ -433,11 +445,11 @@ public:
                                      " is outside 1 to 999 lb");
             return true;
         }
-        const ReadDate date = dates.Read(Field(row, cols.date), Field(row, cols.time), Field(row, cols.offset));
+        const ReadDate date = dates.Read(dateCell, timeCell, Field(row, cols.offset));
         if (!date.ok) {
             const bool timeFault = date.why.rfind("the time", 0) == 0;
             Bad(row.line, timeFault ? ColumnLabel(cols.timeName, cols.time) : dateLabel,
-                (timeFault ? "" : Quoted(Field(row, cols.date)) + ": ") + date.why);
+                (timeFault ? "" : Quoted(dateCell) + ": ") + date.why);
             return true;
         }
         out.folder->Add({date.dayNumber, date.msOfDay, lb, row.line});

@@ -108,7 +108,14 @@ TimeKind KindOfTime(std::string_view header) {
     const bool timeWord = HasWord(words, {"time", "zeit", "uhrzeit", "heure", "hora", "ora", "tijd", "tid"});
     // "measured_at", "created_at": a time by the naming convention.
     const bool atSuffix = words.size() >= 2 && words.back() == "at";
-    if (!dateWord && !timeWord && !atSuffix) return k;
+    // "last_changed", "modified": when the row was written, by its name alone.
+    const bool bookkeepingAlone = HasWord(words, {"changed", "updated", "modified", "created", "synced", "inserted"});
+    if (!dateWord && !timeWord && !atSuffix && !bookkeepingAlone) return k;
+    if (!dateWord && !timeWord && !atSuffix) {
+        k.rank = 1;
+        k.dateWord = true;
+        return k;
+    }
     k.dateWord = dateWord || atSuffix;
     if (HasWord(words, {"updated", "update", "modified", "modify", "modification", "created", "create",
                         "creation", "sync", "synced", "synchronized", "changed", "inserted", "insert", "imported",
@@ -218,7 +225,7 @@ bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req,
         }
         if (!bookkeeping.empty())
             cols.dateWhy = bestKind.rank == 3 ? "the time of the weighing, over " + NameList(header, bookkeeping) +
-                                                    " (when the row was written or changed)"
+                                                    " (when the row ended, was written or changed)"
                                               : "no column names the time of the weighing; passed over " +
                                                     NameList(header, bookkeeping);
         else if (bestKind.rank == 1)
@@ -270,7 +277,6 @@ bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req,
             }
         } else {
             cols.metric = -1;
-            cols.unitColumn = -1;
         }
         if (found.empty()) {
             why = "no weight column (a name such as Weight, Weight (kg), weight_lb, Body Weight, Gewicht, Poids "
@@ -312,7 +318,6 @@ bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req,
         cols.weight = found.front();
     } else {
         cols.metric = -1;
-        cols.unitColumn = -1;
     }
     if (cols.date == cols.weight) {
         why = "the date and the weight column are the same column";

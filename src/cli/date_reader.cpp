@@ -577,6 +577,8 @@ ReadDate DateReader::Read(std::string_view dateCell, std::string_view timeCell, 
     return finish(year, month, day, ms, zoned, zoneOffset);
 }
 
+int TimeOfDayMs(std::string_view cell) { return ReadTime(cell); }
+
 std::string GuessDateFormat(std::string_view cell) {
     const std::string_view s = Trim(cell);
     std::string out;

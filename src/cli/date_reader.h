@@ -67,6 +67,9 @@ private:
     ReadDate FromUtc(long long utcMs) const;
 };
 
+// A time of day alone ("6:58 AM", "07:10:11"): ms of the day, or -1.
+int TimeOfDayMs(std::string_view cell);
+
 // A --date-format for a cell no built-in layout reads, guessed from its
 // digits ("2024年3月1日" -> "yyyy年M月d日"); empty when there is no guess.
 std::string GuessDateFormat(std::string_view cell);
