@@ -316,8 +316,8 @@ bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req,
             }
         }
         cols.weight = found.front();
-    } else {
-        cols.metric = -1;
+    } else if (IsWeightName(header[static_cast<std::size_t>(cols.weight)])) {
+        cols.metric = -1;  // a weight column of its own: not one measurement per row
     }
     if (cols.date == cols.weight) {
         why = "the date and the weight column are the same column";

@@ -211,7 +211,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- one measurement per row -------------------------------------------------
 
 TEST_F(CliTrust, AFileOfManyMeasurementsKeepsOnlyItsWeightRows) {
-    const std::string plan = PlanCopy();
     const std::string csv = Write("cronometer.csv",
                                   "Day,Group,Metric,Unit,Amount\n"
                                   "2024-03-04,Biometrics,Weight,lbs,190.2\n"
@@ -219,11 +218,19 @@ TEST_F(CliTrust, AFileOfManyMeasurementsKeepsOnlyItsWeightRows) {
                                   "2024-03-04,Biometrics,Heart Rate,bpm,64\n"
                                   "2024-03-05,Biometrics,Weight,kg,86.2\n"
                                   "2024-03-05,Biometrics,Blood Pressure,mmHg,120\n");
-    const CliRun r = RunCliWith({"import", plan, csv, "--skip-bad"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Weights(plan), (std::map<int, double>{{2, 199}, {4, 190.2}, {5, 190.04}}));
-    EXPECT_NE(r.out.find("rows of other measurements passed over: 3\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("rows skipped: 0\n"), std::string::npos) << r.out;
+    // Found alone, and with the value column named as a user would.
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--skip-bad"},
+          std::vector<std::string>{"--weight-column", "Amount", "--unit", "lb", "--skip-bad"}}) {
+        const std::string plan = PlanCopy();
+        std::vector<std::string> args{"import", plan, csv};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliRun r = RunCliWith(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Weights(plan), (std::map<int, double>{{2, 199}, {4, 190.2}, {5, 190.04}})) << r.out;
+        EXPECT_NE(r.out.find("rows of other measurements passed over: 3\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("rows skipped: 0\n"), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace
