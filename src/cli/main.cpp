@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <iostream>
 #include <memory>
 
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // Qt takes the user's locale for the C library too; numbers in files and
+    // on the terminal are written and read with a decimal point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName("pondrel-cli");
     QCoreApplication::setApplicationVersion(PONDREL_VERSION);
     std::ios::sync_with_stdio(false);

@@ -298,8 +298,19 @@ TEST_F(CliTest, ExportListsRecordedDaysWithGoalAndTrend) {
               "date,weight_kg,goal_kg,trend_kg\n"
               "2024-03-01,91.626,90.72,91.63\n"
               "2024-03-02,91.263,90.64,91.59\n"
-              "2024-03-03,90.991,90.57,91.53\n"
+              "2024-03-03,90.99,90.57,91.53\n"
               "2024-03-04,,90.5,");
+}
+
+TEST_F(CliTest, ExportInKilogramsWritesTheFewestDecimalsThatReadBackTheSame) {
+    const std::string plan = PlanCopy();
+    ASSERT_EQ(RunCliWith({"import", plan, "-", "--replace"}, "Date,Weight (kg)\n2024-03-04,90.5\n2024-03-05,90\n"
+                                                              "2024-03-06,90.51\n").status,
+              0);
+    const CliRun r = RunCliWith({"export", plan, "--unit", "kg"});
+    EXPECT_NE(r.out.find("2024-03-04,90.5,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2024-03-05,90,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2024-03-06,90.51,"), std::string::npos) << r.out;
 }
 
 TEST_F(CliTest, ExportThenImportIntoACopyGivesTheSameWeights) {
