@@ -179,12 +179,14 @@ TEST_F(CliPrintTest, PrintAndReportOfAPlanWithoutWeightsSaySo) {
 }
 
 // The mass index of the JSON is the one the text (and the window's panel)
-// shows, for every whole weight over a range: one rounding rule.
+// shows, for every whole weight over a range at two heights (168 lb at 5 ft
+// is 32.6 by the single-precision rule, 32.5 by the double one).
 TEST_F(CliPrintTest, ReportJsonMassIndexIsTheOneTheWindowShows) {
     for (int w = 120; w <= 320; ++w) {
         WeightLog log;
         ASSERT_TRUE(ReadWeightFile(plan, log).ok);
         log.Weights[20] = w;
+        log.HeightInches = w % 2 == 0 ? 0 : 6;
         ASSERT_TRUE(WriteWeightFile(plan, log).ok);
         const std::string text = RunCliWith({"report", plan}).out;
         const std::size_t at = text.find("Mass Index:");
