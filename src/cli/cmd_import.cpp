@@ -90,6 +90,7 @@ private:
         CsvRow row;
 
         bool Value(std::string v) {
+            if (v.size() > kKeptFieldBytes) v.resize(kKeptFieldBytes);
             if (!inRecord || depth != recordDepth) return true;  // nested values are not columns
             auto it = index.find(currentKey);
             if (records == 0) {
@@ -114,8 +115,14 @@ private:
             currentKey = k;
             return true;
         }
+        // Records lie a level or two down; nesting far deeper is no export.
+        static constexpr int kMaxDepth = 64;
+        bool TooDeep() {
+            error = "it nests arrays and objects more than " + std::to_string(kMaxDepth) + " levels deep";
+            return false;
+        }
         bool start_object(std::size_t) override {
-            ++depth;
+            if (++depth > kMaxDepth) return TooDeep();
             // An object directly inside an array, at most two levels down.
             if (!inRecord && depth <= 3 && !isArray.empty() && isArray.back()) {
                 inRecord = true;
@@ -144,7 +151,7 @@ private:
             return true;
         }
         bool start_array(std::size_t) override {
-            ++depth;
+            if (++depth > kMaxDepth) return TooDeep();
             isArray.push_back(true);
             return true;
         }
@@ -458,10 +465,11 @@ public:
     }
 };
 
-ReadRows ReadExport(const std::string& input, const std::string& bytes, const ImportOptions& opt,
+ReadRows ReadExport(const std::string& input, std::string bytes, const ImportOptions& opt,
                     const QTimeZone& local, const WeightLog& plan, DayFolder& folder) {
     std::string text, why;
     if (!DecodeText(bytes, text, why)) Fail(input + " is not a CSV file: " + why);
+    std::string().swap(bytes);  // the text alone from here on
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     const bool json = first != std::string::npos && (text[first] == '[' || text[first] == '{');
 

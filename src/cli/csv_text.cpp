@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -138,7 +139,7 @@ void OnField(void* s, std::size_t n, void* data) {
     c->started = true;
     if (c->current.width++ < kKeptFields) {
         const char* text = static_cast<const char*>(s);
-        c->current.fields.emplace_back(text ? text : "", text ? n : 0);
+        c->current.fields.emplace_back(text ? text : "", text ? std::min(n, kKeptFieldBytes) : 0);
     }
 }
 
@@ -176,7 +177,7 @@ bool ForEachBlankRow(std::string_view text, RowSink& sink, int maxLines) {
                 if (i == std::string_view::npos) break;
                 std::size_t e = body.find_first_of(" \t", i);
                 if (e == std::string_view::npos) e = body.size();
-                if (row.width++ < kKeptFields) row.fields.emplace_back(body.substr(i, e - i));
+                if (row.width++ < kKeptFields) row.fields.emplace_back(body.substr(i, std::min(e - i, kKeptFieldBytes)));
                 i = e;
             }
             if (row.width > 0 && !sink.Row(row)) return true;

@@ -22,6 +22,9 @@ struct CsvRow {
 // Fields kept of a row: a header is never wider, and a line of millions of
 // delimiters costs no memory per field.
 inline constexpr int kKeptFields = 512;
+// Bytes kept of a field: a date, a weight or a name is far shorter, and a
+// cell of megabytes costs no second copy.
+inline constexpr std::size_t kKeptFieldBytes = 4096;
 
 // What a pass over the text meets, in order. Returning false from Row ends
 // the pass.
