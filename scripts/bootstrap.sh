@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libcsv-dev fonts-liberation2
-          nlohmann-json3-dev "$@")
+          nlohmann-json3-dev bash-completion "$@")
 
 missing=()
 for p in "${packages[@]}"; do
