@@ -4,6 +4,7 @@
 // alone; process figures include starting the program. Prints figures;
 // never fails. Runs offscreen unless a platform is set.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -18,7 +19,6 @@
 #include <sstream>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,12 +104,19 @@ std::string BenchExport(int rows) {
 }
 
 // One run of a program: wall time and peak resident memory, with TZ set to
-// `zone` or (empty) unset, output to /dev/null.
+// `zone` or (empty) unset, output to /dev/null. The peak is GNU time's: a
+// child forked straight from this process would count this process's own
+// pages as its peak.
 struct Run {
     double ms = 0;
     double peakMb = 0;
 };
-Run Spawn(const std::vector<std::string>& args, const std::string& zone) {
+Run Spawn(const std::vector<std::string>& program, const std::string& zone) {
+    static const std::string peakFile = QDir::temp().filePath("pondrel_bench_peak").toStdString();
+    std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peakFile};
+    const bool timed = access("/usr/bin/time", X_OK) == 0;
+    if (!timed) args.clear();
+    args.insert(args.end(), program.begin(), program.end());
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -127,9 +134,13 @@ Run Spawn(const std::vector<std::string>& args, const std::string& zone) {
         _exit(127);
     }
     int status = 0;
-    rusage use{};
-    wait4(pid, &status, 0, &use);
-    return {static_cast<double>(t.nsecsElapsed()) / 1e6, static_cast<double>(use.ru_maxrss) / 1024.0};
+    waitpid(pid, &status, 0);
+    Run r{static_cast<double>(t.nsecsElapsed()) / 1e6, -1};
+    if (timed) {
+        QFile f(QString::fromStdString(peakFile));
+        if (f.open(QIODevice::ReadOnly)) r.peakMb = f.readAll().trimmed().toDouble() / 1024.0;
+    }
+    return r;
 }
 
 // Median time and largest peak of `runs` runs; `before` runs untimed first.

@@ -10,7 +10,7 @@
 #   PONDREL_BENCH_DIR=dir    build folder (default build-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh xvfb openbox python3 || echo "(Xvfb not installed: offscreen figures only)" >&2
+scripts/bootstrap.sh xvfb openbox python3 time || echo "(Xvfb not installed: offscreen figures only)" >&2
 build=${PONDREL_BENCH_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPONDREL_TESTS=OFF > /dev/null
 cmake --build "$build" --target bench_log bench_window bench_cli

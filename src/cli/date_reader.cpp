@@ -583,7 +583,7 @@ std::string GuessDateFormat(std::string_view cell) {
     const std::string_view s = Trim(cell);
     std::string out;
     int numbers = 0;
-    bool yearFirst = false, any = false;
+    bool yearFirst = false, any = false, month = false;
     std::size_t i = 0;
     static const char* const kDayFirst[] = {"d", "M", "yyyy", "h", "mm", "ss"};
     static const char* const kYearFirst[] = {"yyyy", "M", "d", "h", "mm", "ss"};
@@ -593,20 +593,32 @@ std::string GuessDateFormat(std::string_view cell) {
             while (e < s.size() && IsDigit(s[e])) ++e;
             if (numbers == 0) yearFirst = e - i == 4;
             if (numbers >= 6) return {};
-            const char* part = (yearFirst ? kYearFirst : kDayFirst)[numbers++];
+            // With a month name the numbers are the day and the year.
+            const char* part = month && numbers == 1 && !yearFirst ? "yyyy"
+                                                                   : (yearFirst ? kYearFirst : kDayFirst)[numbers];
+            if (month && numbers == 0 && !yearFirst) part = "d";
+            ++numbers;
             out += std::string(part) == "yyyy" && e - i == 2 ? "yy" : part;
             any = true;
             i = e;
         } else if (IsLetter(s[i])) {
             std::size_t e = i;
             while (e < s.size() && IsLetter(s[e])) ++e;
-            out += "'" + std::string(s.substr(i, e - i)) + "'";
+            const std::string_view word = s.substr(i, e - i);
+            if (!month && MonthOfName(word) != 0) {
+                out += word.size() > 3 ? "MMMM" : "MMM";
+                month = true;
+            } else if (word == "AM" || word == "PM" || word == "am" || word == "pm") {
+                out += "AP";
+            } else {
+                out += "'" + std::string(word) + "'";
+            }
             i = e;
         } else {
             out += s[i++];
         }
     }
-    return any && numbers >= 3 ? out : std::string();
+    return any && (numbers >= 3 || (month && numbers >= 2)) ? out : std::string();
 }
 
 }  // namespace pondrel::cli

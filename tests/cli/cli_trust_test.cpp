@@ -233,5 +233,55 @@ TEST_F(CliTrust, AFileOfManyMeasurementsKeepsOnlyItsWeightRows) {
     }
 }
 
+// ---- messages and layouts that needed options -------------------------------
+
+struct SayCase {
+    const char* name;
+    const char* csv;
+    std::vector<std::string> options;
+    int status;
+    const char* said;  // a piece of the output (status 0) or of the error output
+};
+void PrintTo(const SayCase& c, std::ostream* os) { *os << c.name; }
+
+class ImportSays : public CliTrust, public ::testing::WithParamInterface<SayCase> {};
+
+TEST_P(ImportSays, WhatItDidOrWhatToDo) {
+    const SayCase& c = GetParam();
+    const std::string plan = PlanCopy();
+    std::vector<std::string> args{"import", plan, Write("in.csv", c.csv), "--dry-run"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun r = RunCliWith(args);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.said), std::string::npos) << r.out << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ImportSays,
+    ::testing::Values(
+        SayCase{"UnitFromTheValues", "Date,Weight\n2024-03-04,90.1\n", {}, 0,
+                "unit kg (from the values; give --unit to choose)\n"},
+        SayCase{"TitleLineWithANamedColumn", "Body\nDate,Weight,BMI\n2024-03-04,190.1,27\n",
+                {"--weight-column", "Weight", "--unit", "lb"}, 0, "date column \"Date\", weight column \"Weight\""},
+        SayCase{"DateNoLayoutReadsNamesTheOption", "Date,Weight (lb)\n4th of March 2024,190\n", {}, 1,
+                "\"4th of March 2024\": no layout that pondrel-cli knows reads it; give its layout with "
+                "--date-format, e.g. --date-format \"d'th' 'of' MMMM yyyy\""},
+        SayCase{"TheReasonOfTheDelimiterThatFoundTheHeader",
+                "Date;Morning weight (kg);Evening weight (kg)\n2024-03-04;90,1;90,9\n", {}, 1,
+                "several weight columns (\"Morning weight (kg)\", \"Evening weight (kg)\"); choose one with "
+                "--weight-column"},
+        SayCase{"TwoDigitYearsSayHowTheyWereRead", "Date,Weight (lb)\n03/04/24,190\n03/13/24,189\n", {}, 0,
+                "two-digit years read in the century nearest the plan's start (24 as 2024)\n"},
+        SayCase{"TwoDigitYearsThroughTheOption", "Date,Weight (lb)\n04.03.24,190\n", {"--date-format", "dd.MM.yy"},
+                0, "days stored: 1\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(CliTrust, HelpCommandIsTheCommandsHelp) {
+    const CliRun a = RunCliWith({"help", "import"}), b = RunCliWith({"import", "--help"});
+    EXPECT_EQ(a.status, 0);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find("16 MiB"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pondrel
