@@ -138,7 +138,8 @@ Run Spawn(const std::vector<std::string>& program, const std::string& zone) {
     Run r{static_cast<double>(t.nsecsElapsed()) / 1e6, -1};
     if (timed) {
         QFile f(QString::fromStdString(peakFile));
-        if (f.open(QIODevice::ReadOnly)) r.peakMb = f.readAll().trimmed().toDouble() / 1024.0;
+        // The figure is the last line (a failed command's status comes first).
+        if (f.open(QIODevice::ReadOnly)) r.peakMb = f.readAll().trimmed().split('\n').last().toDouble() / 1024.0;
     }
     return r;
 }
