@@ -1,7 +1,8 @@
 #pragma once
-// Reading the text of a CSV export: its encoding, comment lines, the
-// delimiter and the rows, each with the line it starts on. The CSV syntax
-// itself (quoting, line ends) is libcsv's.
+// Reading the text of an export: its encoding, then its rows one at a time
+// (each with the line it starts on), its comment lines and the rows whose
+// quoting cannot be read, so that a pass over millions of rows holds one.
+// The CSV syntax itself (quoting, line ends) is libcsv's, in its strict mode.
 #include <string>
 #include <string_view>
 #include <vector>

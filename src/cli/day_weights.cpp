@@ -39,8 +39,8 @@ std::vector<DayWeight> MergeSameDay(std::vector<Weighing> w, SameDay rule) {
     return days;
 }
 
-DayFolder::DayFolder(double startDayNumber, int dayCount)
-    : start_(startDayNumber), days_(static_cast<std::size_t>(std::max(dayCount, 0))) {}
+DayFolder::DayFolder(double startDayNumber, double dayCount)
+    : start_(startDayNumber), days_(static_cast<std::size_t>(std::max(dayCount, 0.0))) {}
 
 void DayFolder::Add(const Weighing& w) {
     const double k = w.dayNumber - start_;

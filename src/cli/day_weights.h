@@ -43,7 +43,7 @@ std::vector<DayWeight> MergeSameDay(std::vector<Weighing> weighings, SameDay rul
 // gives what MergeSameDay and StoreDayWeights give for the same rows.
 class DayFolder {
 public:
-    DayFolder(double startDayNumber, int dayCount);
+    DayFolder(double startDayNumber, double dayCount);
     void Add(const Weighing& w);
     ImportCounts Store(WeightLog& log, SameDay rule, bool replace) const;
 

@@ -116,6 +116,7 @@ TEST_F(CliTrust, AStandardOutputThatCannotBeWrittenFailsAndSaysSo) {
         {"report", plan, "--json"},
         {"export", plan},
         {"new", "-", "--start", "2024-01-01", "--start-weight", "200", "--goal", "2024-03-11", "--goal-weight", "180"},
+        {"print", plan, "--listing", "-o", "-"},
         {"--help"},
         {"help", "import"},
         {"--version"}};
