@@ -159,8 +159,9 @@ Run SpawnMedian(int runs, const std::vector<std::string>& args, const std::strin
     return {t[t.size() / 2], peak};
 }
 
-// Compact rows: an ISO date and a weight, a day apart over five years.
-std::string CompactExport(int rows) {
+// Compact rows: an ISO date and a weight, spread over five years; with
+// `zoned`, a UTC time on each (converted to the local zone).
+std::string CompactExport(int rows, bool zoned = false) {
     std::string csv = "date,weight_lb\n";
     csv.reserve(static_cast<std::size_t>(rows) * 16 + 16);
     const double first = DayNumber(1, 1, 2020);
@@ -168,7 +169,8 @@ std::string CompactExport(int rows) {
     for (int i = 0; i < rows; ++i) {
         const Date d = DateOfDayNumber(first + std::floor(i * 1850.0 / rows));
         // A million rows of one decimal would pass 16 MiB: whole pounds there.
-        if (rows >= 1000000) std::snprintf(line, sizeof line, "%04d-%02d-%02d,%d\n", d.year, d.month, d.day, 180 + i % 40);
+        if (zoned) std::snprintf(line, sizeof line, "%04d-%02d-%02dT%02d:10Z,%.1f\n", d.year, d.month, d.day, i % 24, 180 + (i % 400) / 10.0);
+        else if (rows >= 1000000) std::snprintf(line, sizeof line, "%04d-%02d-%02d,%d\n", d.year, d.month, d.day, 180 + i % 40);
         else std::snprintf(line, sizeof line, "%04d-%02d-%02d,%.1f\n", d.year, d.month, d.day, 180 + (i % 400) / 10.0);
         csv += line;
     }
@@ -201,14 +203,18 @@ void ImportSpeedAndMemory(const QTemporaryDir& dir) {
     std::printf("\nimport of compact rows (a process each run, median of 5; Python csv + float on the same file)\n");
     std::printf("%-10s %-18s %10s %10s %10s %8s   %s\n", "rows", "TZ", "import ms", "peak MB", "python ms", "ratio",
                 "goal");
-    for (int rows : {10000, 100000, 1000000}) {
-        const std::string csv = dir.filePath(QString("compact_%1.csv").arg(rows)).toStdString();
-        WriteFile(csv, CompactExport(rows));
+    for (int rows : {10000, 100000, 1000000, -100000}) {
+        // -100000: the same rows with UTC times, which ask the zone rules.
+        const bool zoned = rows < 0;
+        rows = std::abs(rows);
+        const std::string csv = dir.filePath(QString("compact_%1%2.csv").arg(rows).arg(zoned ? "z" : "")).toStdString();
+        WriteFile(csv, CompactExport(rows, zoned));
         const double pyMs =
             python ? SpawnMedian(5, {"python3", PONDREL_BENCH_DIR "/csv_float_baseline.py", csv}, "").ms : 0;
         for (const char* zone : {"", "America/New_York", "Europe/Berlin"}) {
             const Run r = SpawnMedian(5, {PONDREL_CLI, "import", target, csv}, zone, fresh);
-            std::printf("%-10d %-18s %10.1f %10.1f %10.1f %8.2f   %s\n", rows, *zone ? zone : "(unset)", r.ms, r.peakMb,
+            std::printf("%-10s %-18s %10.1f %10.1f %10.1f %8.2f   %s\n",
+                        (std::to_string(rows) + (zoned ? " UTC" : "")).c_str(), *zone ? zone : "(unset)", r.ms, r.peakMb,
                         pyMs, pyMs > 0 ? r.ms / pyMs : 0.0,
                         rows == 100000 ? "<= 150 ms and <= 1.5 x python" : "<= 1.5 x python");
         }

@@ -55,15 +55,22 @@ private:
 };
 
 // The objects of a JSON array (at the top, or the one array an object at
-// the top holds) as rows: the first object's keys are the header, each
-// object a row of its scalar values. Read as a stream of events, so a large
-// file is never held as a tree.
+// the top holds) as rows: the keys of the first records (in the order met)
+// are the header, each object a row of its scalar values. Read as a stream
+// of events, so a large file is never held as a tree.
 class JsonRows : public RowSource {
 public:
-    explicit JsonRows(const std::string& text) : text_(text) {}
+    explicit JsonRows(const std::string& text) : text_(text) {
+        struct None : RowSink {
+            bool Row(const CsvRow&) override { return true; }
+        } none;
+        Handler keys(none, kDetectLines, nullptr);
+        nlohmann::json::sax_parse(text_, &keys, nlohmann::json::input_format_t::json, true, true);
+        header_ = std::move(keys.header);
+    }
     const char* RowWord() const override { return "record"; }
     bool Pass(RowSink& sink, std::string& why, int maxRows) const override {
-        Handler h(sink, maxRows);
+        Handler h(sink, maxRows, &header_);
         const bool ok = nlohmann::json::sax_parse(text_, &h, nlohmann::json::input_format_t::json, true, true);
         if (!ok && !h.stopped) {
             why = h.error.empty() ? "it is not valid JSON" : h.error;
@@ -78,9 +85,17 @@ public:
 
 private:
     struct Handler : nlohmann::json_sax<nlohmann::json> {
-        Handler(RowSink& s, int max) : sink(s), maxRows(max) {}
+        // Without a header given, the keys are gathered and no row is given.
+        Handler(RowSink& s, int max, const std::vector<std::string>* given) : sink(s), maxRows(max) {
+            if (given) {
+                header = *given;
+                for (std::size_t i = 0; i < header.size(); ++i) index.emplace(header[i], i);
+            }
+            collecting = given == nullptr;
+        }
         RowSink& sink;
         int maxRows;
+        bool collecting;
         int depth = 0, recordDepth = -1, records = 0;
         std::vector<bool> isArray;  // per open container
         bool inRecord = false, stopped = false;
@@ -90,18 +105,17 @@ private:
         CsvRow row;
 
         bool Value(std::string v) {
-            if (v.size() > kKeptFieldBytes) v.resize(kKeptFieldBytes);
             if (!inRecord || depth != recordDepth) return true;  // nested values are not columns
+            if (v.size() > kKeptFieldBytes) v.resize(kKeptFieldBytes);
             auto it = index.find(currentKey);
-            if (records == 0) {
-                if (it == index.end() && header.size() < static_cast<std::size_t>(kKeptFields)) {
+            if (it == index.end()) {
+                if (collecting && header.size() < static_cast<std::size_t>(kKeptFields)) {
                     index.emplace(currentKey, header.size());
                     header.push_back(currentKey);
-                    row.fields.push_back(std::move(v));
                 }
-            } else if (it != index.end()) {
-                row.fields[it->second] = std::move(v);
+                return true;
             }
+            if (!collecting) row.fields[it->second] = std::move(v);
             return true;
         }
         bool null() override { return Value(""); }
@@ -136,15 +150,16 @@ private:
             isArray.pop_back();
             if (inRecord && depth == recordDepth) {
                 inRecord = false;
-                if (records == 0) {
-                    CsvRow head{0, header, static_cast<int>(header.size())};
-                    row.fields.resize(header.size());
-                    if (!sink.Row(head)) return Stop();
+                if (!collecting) {
+                    if (records == 0) {
+                        const CsvRow head{0, header, static_cast<int>(header.size())};
+                        if (!sink.Row(head)) return Stop();
+                    }
+                    row.line = records + 1;
+                    row.width = static_cast<int>(row.fields.size());
+                    if (!sink.Row(row)) return Stop();
                 }
                 ++records;
-                row.line = records;
-                row.width = static_cast<int>(row.fields.size());
-                if (!sink.Row(row)) return Stop();
                 if (maxRows > 0 && records >= maxRows) return Stop();
             }
             --depth;
@@ -170,6 +185,7 @@ private:
         }
     };
     const std::string& text_;
+    std::vector<std::string> header_;
 };
 
 struct ReadRows {
@@ -331,7 +347,9 @@ Detected DetectLayout(const std::string& input, const std::string& text, const I
             const auto& f = sample.rows[r].fields;
             const auto di = static_cast<std::size_t>(cols->date), wi = static_cast<std::size_t>(cols->weight);
             Unit u;
-            if (di < f.size() && wi < f.size() && f[di].find_first_of(",;\t") == std::string::npos &&
+            std::string others = ",;\t";
+            others.erase(std::remove(others.begin(), others.end(), d), others.end());
+            if (di < f.size() && wi < f.size() && f[di].find_first_of(others) == std::string::npos &&
                 ParseWeightCell(f[wi], u))
                 ++fits;
         }
