@@ -149,6 +149,18 @@ TEST_F(CliTrust, TheProgramWritingIntoAFullDeviceExitsWithFailure) {
     }
 }
 
+TEST_F(CliTrust, QtsOwnNotesNeverReachTheTerminal) {
+    const std::string plan = PlanCopy();
+    QProcess p;
+    p.start(PONDREL_CLI, {"print", QString::fromStdString(plan), "--listing", "-o",
+                          QString::fromStdString(In("missing/x.pdf"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_FALSE(err.contains("QPainter")) << err.toStdString();
+    EXPECT_TRUE(err.startsWith("pondrel-cli: the printout was not made")) << err.toStdString();
+}
+
 TEST_F(CliTrust, SkipBadWhereEveryRowIsBadIsAFailure) {
     const std::string plan = PlanCopy(), before = ReadText(plan);
     const std::string csv = Write("all_bad.csv", "Date,Weight (lb)\n2024-03-01,abc\n2024-02-30,190\n");
