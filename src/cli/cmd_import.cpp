@@ -275,7 +275,7 @@ std::optional<Columns> SampleColumns(const Sample& sample, char delimiter, const
     for (std::size_t r = 0; r < sample.rows.size(); ++r) {
         const auto& f = sample.rows[r].fields;
         Unit u;
-        const bool fit = (f.size() == 2 || f.size() == 3) && probe.Read(f[0], "").ok &&
+        const bool fit = (f.size() == 2 || (f.size() == 3 && TimeOfDayMs(f[1]) >= 0)) && probe.Read(f[0], "").ok &&
                          ParseWeightCell(f.back(), u).has_value();
         if (fit && (width == 0 || f.size() == width)) {
             if (firstData < 0) firstData = static_cast<int>(r);
