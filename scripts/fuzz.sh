@@ -20,7 +20,7 @@ for target in weight_file std_table settings csv; do
   case $target in
     weight_file) cp tests/fixtures/*.wyw "$corpus"/ 2>/dev/null || true ;;
     std_table) cp data/table.dat tests/fixtures/*.dat "$corpus"/ ;;
-    csv) cp tests/fixtures/cli/*.csv "$corpus"/ ;;
+    csv) cp tests/fixtures/cli/*.csv tests/fixtures/exports/*.csv tests/fixtures/exports/*.txt "$corpus"/ ;;
     settings) cp tests/fixtures/*.ini "$corpus"/ 2>/dev/null || true; printf '"/a/b.wyw"\r\n\r\n' > "$corpus/seed.ini" ;;
   esac
   echo "Fuzzing $target for ${seconds}s"
