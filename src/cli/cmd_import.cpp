@@ -371,6 +371,18 @@ Detected DetectLayout(const std::string& input, const std::string& text, const I
     return best;
 }
 
+// A cell that says there is no value: empty, or the words apps write for a
+// missing reading ("--", "n/a", Home Assistant's "unavailable").
+bool NoValue(std::string_view cell) {
+    const auto b = cell.find_first_not_of(" \t");
+    if (b == std::string_view::npos) return true;
+    std::string t(cell.substr(b, cell.find_last_not_of(" \t") - b + 1));
+    for (char& c : t) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (std::string_view none : {"-", "--", "n/a", "na", "unavailable", "unknown", "null", "none"})
+        if (t == none) return true;
+    return false;
+}
+
 // Pounds at which the plan's own weights lie, widened: a unit whose values
 // all fall inside is the only one that fits.
 bool FitsPlan(double lowLb, double highLb, const WeightLog& plan) {
@@ -432,7 +444,7 @@ public:
         }
         const std::string& weightCell = row.fields[static_cast<std::size_t>(cols.weight)];
         std::string dateCell = Field(row, cols.date), timeCell = Field(row, cols.time);
-        if (weightCell.find_first_not_of(" \t") == std::string::npos) {
+        if (NoValue(weightCell)) {
             if (dates.Read(dateCell, "").ok && TimeOfDayMs(dateCell) < 0) {
                 dayOfGroup = dateCell;
                 return true;  // a day's heading, not a weighing
