@@ -4,6 +4,7 @@
 // alone; process figures include starting the program. Prints figures;
 // never fails. Runs offscreen unless a platform is set.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +18,9 @@
 #include <functional>
 #include <sstream>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "calendar.h"
 #include "cli.h"
@@ -99,6 +103,159 @@ std::string BenchExport(int rows) {
     return csv;
 }
 
+// One run of a program: wall time and peak resident memory, with TZ set to
+// `zone` or (empty) unset, output to /dev/null. The peak is GNU time's: a
+// child forked straight from this process would count this process's own
+// pages as its peak.
+struct Run {
+    double ms = 0;
+    double peakMb = 0;
+};
+Run Spawn(const std::vector<std::string>& program, const std::string& zone) {
+    static const std::string peakFile = QDir::temp().filePath("pondrel_bench_peak").toStdString();
+    std::vector<std::string> args{"/usr/bin/time", "-f", "%M", "-o", peakFile};
+    const bool timed = access("/usr/bin/time", X_OK) == 0;
+    if (!timed) args.clear();
+    args.insert(args.end(), program.begin(), program.end());
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (zone.empty()) unsetenv("TZ");
+        else setenv("TZ", zone.c_str(), 1);
+        if (FILE* null = std::fopen("/dev/null", "w")) {
+            dup2(fileno(null), 1);
+            dup2(fileno(null), 2);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Run r{static_cast<double>(t.nsecsElapsed()) / 1e6, -1};
+    if (timed) {
+        QFile f(QString::fromStdString(peakFile));
+        // The figure is the last line (a failed command's status comes first).
+        if (f.open(QIODevice::ReadOnly)) r.peakMb = f.readAll().trimmed().split('\n').last().toDouble() / 1024.0;
+    }
+    return r;
+}
+
+// Median time and largest peak of `runs` runs; `before` runs untimed first.
+Run SpawnMedian(int runs, const std::vector<std::string>& args, const std::string& zone,
+                const std::function<void()>& before = {}) {
+    std::vector<double> t;
+    double peak = 0;
+    for (int i = 0; i < runs; ++i) {
+        if (before) before();
+        const Run r = Spawn(args, zone);
+        t.push_back(r.ms);
+        peak = std::max(peak, r.peakMb);
+    }
+    std::sort(t.begin(), t.end());
+    return {t[t.size() / 2], peak};
+}
+
+// Compact rows: an ISO date and a weight, spread over five years; with
+// `zoned`, a UTC time on each (converted to the local zone).
+std::string CompactExport(int rows, bool zoned = false) {
+    std::string csv = "date,weight_lb\n";
+    csv.reserve(static_cast<std::size_t>(rows) * 16 + 16);
+    const double first = DayNumber(1, 1, 2020);
+    char line[48];
+    for (int i = 0; i < rows; ++i) {
+        const Date d = DateOfDayNumber(first + std::floor(i * 1850.0 / rows));
+        // A million rows of one decimal would pass 16 MiB: whole pounds there.
+        if (zoned) std::snprintf(line, sizeof line, "%04d-%02d-%02dT%02d:10Z,%.1f\n", d.year, d.month, d.day, i % 24, 180 + (i % 400) / 10.0);
+        else if (rows >= 1000000) std::snprintf(line, sizeof line, "%04d-%02d-%02d,%d\n", d.year, d.month, d.day, 180 + i % 40);
+        else std::snprintf(line, sizeof line, "%04d-%02d-%02d,%.1f\n", d.year, d.month, d.day, 180 + (i % 400) / 10.0);
+        csv += line;
+    }
+    return csv;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    QFile f(QString::fromStdString(path));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// Import speed against Python's csv and float on the same files, whatever
+// TZ, and peak memory against 4 x the input's size + 40 MB for inputs the
+// program must bear.
+void ImportSpeedAndMemory(const QTemporaryDir& dir) {
+    const std::string plan = dir.filePath("compact.wyw").toStdString();
+    const std::string target = dir.filePath("compact_target.wyw").toStdString();
+    WeightLog log;
+    log.StartMonth = 1; log.StartDay = 1; log.StartYear = 2020;
+    log.GoalMonth = 12; log.GoalDay = 1; log.GoalYear = 2024;
+    log.StartWeight = 220; log.GoalWeight = 180;
+    log.ComputePlanSpan();
+    WriteWeightFile(plan, log);
+    auto fresh = [&] {
+        QFile::remove(QString::fromStdString(target));
+        QFile::copy(QString::fromStdString(plan), QString::fromStdString(target));
+    };
+    const bool python = std::system("python3 -c '' > /dev/null 2>&1") == 0;
+    std::printf("\nimport of compact rows (a process each run, median of 5; Python csv + float on the same file)\n");
+    std::printf("%-10s %-18s %10s %10s %10s %8s   %s\n", "rows", "TZ", "import ms", "peak MB", "python ms", "ratio",
+                "goal");
+    for (int rows : {10000, 100000, 1000000, -100000}) {
+        // -100000: the same rows with UTC times, which ask the zone rules.
+        const bool zoned = rows < 0;
+        rows = std::abs(rows);
+        const std::string csv = dir.filePath(QString("compact_%1%2.csv").arg(rows).arg(zoned ? "z" : "")).toStdString();
+        WriteFile(csv, CompactExport(rows, zoned));
+        const double pyMs =
+            python ? SpawnMedian(5, {"python3", PONDREL_BENCH_DIR "/csv_float_baseline.py", csv}, "").ms : 0;
+        for (const char* zone : {"", "America/New_York", "Europe/Berlin"}) {
+            const Run r = SpawnMedian(5, {PONDREL_CLI, "import", target, csv}, zone, fresh);
+            std::printf("%-10s %-18s %10.1f %10.1f %10.1f %8.2f   %s\n",
+                        (std::to_string(rows) + (zoned ? " UTC" : "")).c_str(), *zone ? zone : "(unset)", r.ms, r.peakMb,
+                        pyMs, pyMs > 0 ? r.ms / pyMs : 0.0,
+                        rows == 100000 ? "<= 150 ms and <= 1.5 x python" : "<= 1.5 x python");
+        }
+    }
+
+    std::printf("\npeak memory of an import (a process each; goal: <= 4 x input + 40 MB)\n");
+    struct Input {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Input> inputs;
+    inputs.push_back({"16 MiB of commas", std::string((16u << 20) - 1, ',')});
+    inputs.push_back({"one million compact rows", CompactExport(1000000)});
+    {
+        std::string h;
+        for (int i = 0; i < 500000; ++i) h += "date,weight_lb\n";
+        inputs.push_back({"500,000 repeated header lines", h});
+    }
+    {
+        std::string j = "[";
+        for (int i = 0; j.size() < (16u << 20) - 100; ++i) {
+            char rec[128];
+            std::snprintf(rec, sizeof rec, "%s{\"date\":\"03/%02d/24\",\"time\":\"06:58:10\",\"weight\":%.1f}",
+                          i ? "," : "", 1 + i % 28, 180 + i % 30 / 10.0);
+            j += rec;
+        }
+        inputs.push_back({"16 MiB of JSON records", j + "]"});
+    }
+    inputs.push_back({"one 16 MiB quoted cell", "date,weight_lb,note\n2024-03-01,180,\"" +
+                                                    std::string((16u << 20) - 64, 'x') + "\"\n"});
+    inputs.push_back({"16 MiB of one-field lines", std::string((16u << 20) - 1, '\n')});
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const std::string path = dir.filePath(QString("memory_%1.csv").arg(i)).toStdString();
+        WriteFile(path, inputs[i].bytes);
+        const double mb = static_cast<double>(inputs[i].bytes.size()) / 1e6;
+        const Run r = SpawnMedian(1, {PONDREL_CLI, "import", target, path, "--skip-bad"}, "", fresh);
+        std::printf("%-34s %8.1f MB in  %8.1f MB peak  limit %6.1f MB  %s\n", inputs[i].what, mb, r.peakMb,
+                    4 * mb + 40, r.peakMb <= 4 * mb + 40 ? "within" : "OVER");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,5 +317,7 @@ int main(int argc, char** argv) {
         ProcessMs({"print", QString::fromStdString(plan), "--listing", "-o", QString::fromStdString(pdf)});
     Report("print --listing, the same as a process", processMs, "");
     std::printf("%-58s %9.2f x\n", "print --listing process ratio to the window", processMs / windowMs);
+
+    ImportSpeedAndMemory(dir);
     return 0;
 }

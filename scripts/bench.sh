@@ -16,7 +16,7 @@
 #   PONDREL_BENCH_DIR=dir    build folder (default build-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/bootstrap.sh libbenchmark-dev
+scripts/bootstrap.sh libbenchmark-dev python3 time
 scripts/bootstrap.sh xvfb openbox libx11-dev libxtst-dev libxdamage-dev ||
   echo "(Xvfb or the X libraries not installed: offscreen figures only)" >&2
 build=${PONDREL_BENCH_DIR:-build-bench}

@@ -4,7 +4,7 @@
 # Usage: scripts/bootstrap.sh [extra-package ...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcsv-dev fonts-liberation2 "$@")
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libcsv-dev nlohmann-json3-dev fonts-liberation2 "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -22,7 +22,7 @@ for target in weight_file std_table settings csv typed_weight; do
   case $target in
     weight_file) cp tests/fixtures/*.wyw "$corpus"/ 2>/dev/null || true ;;
     std_table) cp data/table.dat tests/fixtures/*.dat "$corpus"/ ;;
-    csv) cp tests/fixtures/cli/*.csv "$corpus"/ ;;
+    csv) cp tests/fixtures/cli/*.csv tests/fixtures/exports/*.csv tests/fixtures/exports/*.txt "$corpus"/ ;;
     typed_weight) printf '150.5' > "$corpus/seed1"; printf '200,5' > "$corpus/seed2"; printf '1.2.5' > "$corpus/seed3"; printf '0.00000000000000000001' > "$corpus/seed4" ;;
     settings) cp tests/fixtures/*.ini "$corpus"/ 2>/dev/null || true; printf '"/a/b.wyw"\r\n\r\n' > "$corpus/seed.ini" ;;
   esac

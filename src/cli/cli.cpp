@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include <cstring>
 #include <ostream>
 #include <sstream>
 
@@ -15,7 +16,8 @@ constexpr const char* kOverview =
     "Brings weights in and out of Pondrel plans (.wyw), reports and prints them without the window.\n"
     "\n"
     "Commands:\n"
-    "  import PLAN.wyw INPUT.csv   put the weights of a CSV export into the plan's days\n"
+    "  import PLAN.wyw INPUT       put the weights of an export (CSV, text columns, JSON) into the\n"
+    "                              plan's days\n"
     "  export PLAN.wyw [-o OUT]    write the plan's days as CSV (date, weight, goal, trend)\n"
     "  new PLAN.wyw --start DATE --start-weight W --goal DATE --goal-weight W\n"
     "                              make a new plan, with the checks of the file information panel\n"
@@ -24,10 +26,13 @@ constexpr const char* kOverview =
     "                              the printouts of the Print buttons, or a panel as a picture\n"
     "\n"
     "Options:\n"
-    "  -h, --help     this text; pondrel-cli COMMAND --help describes a command\n"
+    "  -h, --help     this text; pondrel-cli COMMAND --help (or pondrel-cli help COMMAND)\n"
+    "                 describes a command\n"
     "  -v, --version  the version\n"
     "\n"
     "\"-\" in place of a file reads standard input or writes standard output.\n"
+    "Files read (plans, exports) are at most 16 MiB. Dates are converted to the zone TZ names\n"
+    "(the system's zone when TZ is unset).\n"
     "Exit status: 0 done, 1 failed, 2 bad usage.\n";
 
 using Command = int (*)(const QStringList&, CliIo&);
@@ -50,7 +55,26 @@ void Message(std::ostream& err, const std::string& text) {
     err.flush();
 }
 
+// Whatever went to standard output must have arrived: a full disk or a
+// closed pipe behind it is a failure, not a quiet cut.
+int Finish(int status, CliIo& io) {
+    const bool failedBefore = !io.out;
+    io.out.flush();
+    if (io.out) return status;
+    if (status != kDone && failedBefore) return status;  // the command said so already
+    const int error = io.outError ? *io.outError : 0;
+    Message(io.err, std::string("could not write to standard output") +
+                        (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) +
+                        "; what it holds is incomplete.\nRun the command again with standard output on a disk "
+                        "with room (or give a file where the command takes one).");
+    return kFailed;
+}
+
+int Run(const QStringList& args, CliIo& io);
+
 }  // namespace
+
+int RunCli(const QStringList& args, CliIo& io) { return Finish(Run(args, io), io); }
 
 GuiNeed NeedsGui(const QStringList& args) {
     if (args.size() < 2 || args[1] != "print") return GuiNeed::None;
@@ -59,13 +83,20 @@ GuiNeed NeedsGui(const QStringList& args) {
     return GuiNeed::Painting;
 }
 
-int RunCli(const QStringList& args, CliIo& io) {
+namespace {
+
+int Run(const QStringList& args, CliIo& io) {
     if (args.size() < 2) {
         Message(io.err, "no command given; see pondrel-cli --help");
         return kBadUsage;
     }
-    const QString first = args[1];
-    if (first == "-h" || first == "--help" || first == "help") {
+    QString first = args[1];
+    QStringList rest = args.mid(1);
+    // "help COMMAND" is "COMMAND --help".
+    if (first == "help" && args.size() > 2 && Find(args[2])) {
+        first = args[2];
+        rest = QStringList{first, "--help"};
+    } else if (first == "-h" || first == "--help" || first == "help") {
         io.out << kOverview;
         return kDone;
     }
@@ -79,7 +110,6 @@ int RunCli(const QStringList& args, CliIo& io) {
                             "; the commands are import, export, new, report and print (see pondrel-cli --help)");
         return kBadUsage;
     }
-    QStringList rest = args.mid(1);
     rest[0] = "pondrel-cli " + first;
     try {
         return command(rest, io);
@@ -88,5 +118,7 @@ int RunCli(const QStringList& args, CliIo& io) {
         return e.status;
     }
 }
+
+}  // namespace
 
 }  // namespace pondrel::cli

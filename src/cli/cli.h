@@ -14,6 +14,8 @@ struct CliIo {
     std::ostream& err;
     QTimeZone local = QTimeZone::systemTimeZone();
     QDate today = QDate::currentDate();
+    // Where the error of a failed write to `out` is kept (errno), if known.
+    const int* outError = nullptr;
 };
 
 // Exit statuses.

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <charconv>
 #include <ostream>
 
 #include "analysis_sheet.h"
@@ -100,7 +101,14 @@ QJsonArray Strings(const std::vector<std::string>& lines) {
     return a;
 }
 
-double OneDecimal(float v) { return std::stod(Trimmed(FormatPicture(v, "###.0"))); }
+// A single-precision figure as the window shows it (its rounding rule is
+// the one the panel and the printout use), as a JSON number.
+double AsShown(float v) {
+    const std::string t = Trimmed(FormatPictureSingle(v, "###.0"));
+    double d = 0;
+    std::from_chars(t.data(), t.data() + t.size(), d);
+    return d;
+}
 
 std::string Pounds(double lb) { return Decimal(lb, 2) + " lb"; }
 
@@ -134,6 +142,10 @@ int CmdReport(const QStringList& args, CliIo& io) {
     for (int d = 1; d <= log.DayCount; ++d) recorded += log.Weights[static_cast<std::size_t>(d)] != 0;
 
     if (cl.Has("json")) {
+        // The same keys whatever the data: a figure that cannot be given is
+        // null, and the reason of its section says why.
+        const QJsonValue none(QJsonValue::Null);
+        auto reasonOr = [&](bool present, const char* why) { return present ? none : QJsonValue(why); };
         QJsonObject planObj{{"file", QString::fromStdString(plan.title)},
                             {"start", QString::fromStdString(IsoDate(log.StartDayNumber))},
                             {"goal", QString::fromStdString(IsoDate(log.GoalDayNumber))},
@@ -141,42 +153,52 @@ int CmdReport(const QStringList& args, CliIo& io) {
                             {"goal_weight_lb", log.GoalWeight},
                             {"days", log.DayCount},
                             {"recorded_days", recorded}};
-        QJsonObject root{{"plan", planObj}};
+        QJsonObject root{{"plan", planObj}, {"reason", reasonOr(last.has_value(), kNoWeights)}};
+        root["weight_results"] = last ? QJsonValue(Strings(weightResults)) : none;
+        root["goal_results"] = last ? QJsonValue(Strings(goalResults)) : none;
+
+        QJsonObject a{{"sex", none}, {"age", none}, {"height", none}, {"build", none}, {"weight_lb", none},
+                      {"mass_index", none}, {"goal_weight_lb", none}, {"goal_mass_index", none},
+                      {"standard_range_lb", none}, {"range_verdict", none}, {"maintenance_calories", none},
+                      {"goal_maintenance_calories", none}, {"rates", none}, {"lines", none},
+                      {"reason", reasonOr(last.has_value(), kNoWeights)}};
         if (last) {
-            root["weight_results"] = Strings(weightResults);
-            root["goal_results"] = Strings(goalResults);
             const AnalysisSheet& s = *sheet;
             QJsonArray rates;
-            if (s.tablePresent)
-                for (const CalorieRow& r : s.rows)
+            for (const CalorieRow& r : s.rows)
+                if (s.tablePresent)
                     rates.append(QJsonObject{{"calories_per_day", r.calories},
                                              {"rate_lb_per_week", r.rate},
                                              {"weeks", r.weeks}});
-            root["analysis"] = QJsonObject{
-                {"sex", QString::fromStdString(SexName(s.sex))},
-                {"age", s.age},
-                {"height", QString::fromStdString(HeightText(s.heightFeet, s.heightInches))},
-                {"build", QString::fromStdString(BuildName(s.build))},
-                {"weight_lb", s.W},
-                {"mass_index", OneDecimal(s.massW)},
-                {"goal_weight_lb", s.G},
-                {"goal_mass_index", OneDecimal(s.massG)},
-                {"standard_range_lb", QJsonObject{{"low", s.range.low}, {"high", s.range.high}}},
-                {"range_verdict", QString::fromStdString(RangeVerdict(s.rangeW))},
-                {"maintenance_calories", s.maintainW},
-                {"goal_maintenance_calories", s.maintainG},
-                {"rates", rates},
-                {"lines", Strings(analysis)}};
-            QJsonObject t{{"trend_weight_lb", std::round(trend.weight * 100) / 100},
-                          {"date", QString::fromStdString(IsoDate(log.StartDayNumber + trend.lastDay - 1))},
-                          {"rate_lb_per_week", std::round(trend.ratePerWeek * 100) / 100},
-                          {"values_used", trend.valuesUsed}};
+            a["sex"] = QString::fromStdString(SexName(s.sex));
+            a["age"] = s.age;
+            a["height"] = QString::fromStdString(HeightText(s.heightFeet, s.heightInches));
+            a["build"] = QString::fromStdString(BuildName(s.build));
+            a["weight_lb"] = s.W;
+            a["mass_index"] = AsShown(s.massW);
+            a["goal_weight_lb"] = s.G;
+            a["goal_mass_index"] = AsShown(s.massG);
+            a["standard_range_lb"] = QJsonObject{{"low", s.range.low}, {"high", s.range.high}};
+            a["range_verdict"] = QString::fromStdString(RangeVerdict(s.rangeW));
+            a["maintenance_calories"] = s.maintainW;
+            a["goal_maintenance_calories"] = s.maintainG;
+            a["rates"] = rates;  // empty when the weight is the goal weight: no rate leads anywhere
+            a["lines"] = Strings(analysis);
+        }
+        root["analysis"] = a;
+
+        QJsonObject t{{"trend_weight_lb", none}, {"date", none}, {"rate_lb_per_week", none},
+                      {"values_used", none}, {"goal_weight_reached", none}, {"goal_weight_not_reached", none},
+                      {"reason", reasonOr(last.has_value(), kNoWeights)}};
+        if (last) {
+            t["trend_weight_lb"] = std::round(trend.weight * 100) / 100;
+            t["date"] = QString::fromStdString(IsoDate(log.StartDayNumber + trend.lastDay - 1));
+            t["rate_lb_per_week"] = std::round(trend.ratePerWeek * 100) / 100;
+            t["values_used"] = trend.valuesUsed;
             if (trend.reaches) t["goal_weight_reached"] = QString::fromStdString(IsoDate(trend.reachDayNumber));
             else t["goal_weight_not_reached"] = QString::fromStdString(trend.whyNot);
-            root["trend"] = t;
-        } else {
-            root["no_weights"] = kNoWeights;
         }
+        root["trend"] = t;
         io.out << QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
         return kDone;
     }

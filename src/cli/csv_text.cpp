@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -92,72 +93,106 @@ std::string FromUtf16(std::string_view s, bool bigEndian) {
     return out;
 }
 
-// Blanks comment lines (keeping their line ends, so line numbers stay) and
-// leaves everything inside quoted fields alone: a double quote count that is
-// odd so far means the next line starts inside a quoted field.
-std::string BlankComments(std::string_view text, int maxLines) {
-    std::string out;
-    out.reserve(text.size());
-    bool inQuotes = false;
-    int lines = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = i;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        std::size_t next = end;
-        if (next < text.size())
-            next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
-        const std::string_view line = text.substr(i, end - i);
-        const std::size_t first = line.find_first_not_of(" \t");
-        const bool comment = !inQuotes && first != std::string_view::npos && line[first] == '#';
-        if (!comment) {
-            out.append(line);
-            for (char c : line)
-                if (c == '"') inQuotes = !inQuotes;
-        }
-        out.append(text.substr(end, next - end));
-        i = next;
-        if (maxLines > 0 && ++lines >= maxLines) break;
+// The physical lines of a text: ends at LF (CR LF included), or at CR in a
+// text that has no LF at all.
+struct Lines {
+    std::string_view text;
+    char newline;
+    std::size_t at = 0;
+    explicit Lines(std::string_view t)
+        : text(t), newline(t.find('\n') == std::string_view::npos && t.find('\r') != std::string_view::npos ? '\r'
+                                                                                                          : '\n') {}
+    // The next line with its line end; false at the end of the text.
+    bool Next(std::string_view& line) {
+        if (at >= text.size()) return false;
+        std::size_t end = text.find(newline, at);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        line = text.substr(at, end - at);
+        at = end;
+        return true;
     }
-    return out;
+};
+
+std::string_view WithoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    return line;
+}
+
+// The text after '#' when the line is a comment.
+bool CommentText(std::string_view line, std::string_view& text) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] != '#') return false;
+    text = WithoutLineEnd(line.substr(first + 1));
+    return true;
 }
 
 struct Collector {
-    std::vector<CsvRow>* rows;
+    RowSink* sink;
     CsvRow current;
-    int line = 1;
-    bool started = false;
-    char newline = '\n';  // the character that ends a line in this text
+    bool started = false;   // a field of the current row was seen
+    bool rowEnded = false;  // a row ended during the line just fed
+    bool stop = false;      // the sink asked to end the pass
 };
-
-int Count(const char* s, std::size_t n, char c) {
-    int k = 0;
-    for (std::size_t i = 0; i < n; ++i) k += s[i] == c;
-    return k;
-}
 
 void OnField(void* s, std::size_t n, void* data) {
     auto* c = static_cast<Collector*>(data);
-    if (!c->started) {
-        c->started = true;
-        c->current.line = c->line;
+    c->started = true;
+    if (c->current.width++ < kKeptFields) {
+        const char* text = static_cast<const char*>(s);
+        c->current.fields.emplace_back(text ? text : "", text ? std::min(n, kKeptFieldBytes) : 0);
     }
-    const char* text = static_cast<const char*>(s);
-    c->current.fields.emplace_back(text ? text : "", text ? n : 0);
-    if (text) c->line += Count(text, n, c->newline);
 }
 
-void OnRowEnd(int terminator, void* data) {
+void OnRowEnd(int, void* data) {
     auto* c = static_cast<Collector*>(data);
-    if (c->started) {
-        bool empty = true;
-        for (const auto& f : c->current.fields)
-            if (!f.empty()) empty = false;
-        if (!empty) c->rows->push_back(std::move(c->current));
-        c->current = CsvRow{};
-        c->started = false;
+    c->rowEnded = true;
+    if (!c->started) return;
+    bool empty = true;
+    for (const auto& f : c->current.fields)
+        if (!f.empty()) empty = false;
+    if (!empty && !c->stop && !c->sink->Row(c->current)) c->stop = true;
+    c->current.fields.clear();
+    c->current.width = 0;
+    c->started = false;
+}
+
+bool ForEachBlankRow(std::string_view text, RowSink& sink, int maxLines) {
+    Lines lines(text);
+    std::string_view line;
+    CsvRow row;
+    int number = 0;
+    while (lines.Next(line)) {
+        ++number;
+        std::string_view comment;
+        if (CommentText(line, comment)) {
+            sink.Comment(number, comment);
+        } else {
+            row.fields.clear();
+            row.width = 0;
+            row.line = number;
+            const std::string_view body = WithoutLineEnd(line);
+            std::size_t i = 0;
+            while (true) {
+                i = body.find_first_not_of(" \t", i);
+                if (i == std::string_view::npos) break;
+                std::size_t e = body.find_first_of(" \t", i);
+                if (e == std::string_view::npos) e = body.size();
+                if (row.width++ < kKeptFields) row.fields.emplace_back(body.substr(i, std::min(e - i, kKeptFieldBytes)));
+                i = e;
+            }
+            if (row.width > 0 && !sink.Row(row)) return true;
+        }
+        if (maxLines > 0 && number >= maxLines) break;
     }
-    if (terminator == c->newline) ++c->line;
+    return true;
+}
+
+constexpr int kCsvOptions = CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL;
+
+const char* QuotingWhy(bool atEnd) {
+    return atEnd ? "a quoted field is never closed (a double quote is missing)"
+                 : "its quoting cannot be read (a double quote inside a field that does not start with one, "
+                   "or text after a closing one)";
 }
 
 }  // namespace
@@ -174,28 +209,103 @@ bool DecodeText(std::string_view bytes, std::string& text, std::string& why) {
         text = IsValidUtf8(bytes) ? std::string(bytes) : FromCp1252(bytes);
     }
     if (text.find('\0') != std::string::npos) {
-        why = "it is not a text file (it holds zero bytes)";
+        why = "it is not a text file (it holds NUL bytes)";
         return false;
     }
     return true;
 }
 
-bool ReadCsvRows(std::string_view text, char delimiter, std::vector<CsvRow>& rows, std::string& why,
-                 int maxLines) {
-    const std::string plain = BlankComments(text, maxLines);
+bool ForEachRow(std::string_view text, char delimiter, RowSink& sink, std::string& why, int maxLines) {
+    if (delimiter == ' ') return ForEachBlankRow(text, sink, maxLines);
     csv_parser parser;
-    if (csv_init(&parser, CSV_REPALL_NL) != 0) {
+    auto start = [&] {
+        if (csv_init(&parser, kCsvOptions) != 0) return false;
+        csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
+        // A long field grows the reader's buffer in large steps, not 128 bytes at a time.
+        csv_set_blk_size(&parser, 64 * 1024);
+        return true;
+    };
+    if (!start()) {
         why = "the CSV reader could not start";
         return false;
     }
-    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
-    Collector c{&rows, {}, 1, false,
-                plain.find('\n') == std::string::npos && plain.find('\r') != std::string::npos ? '\r' : '\n'};
-    bool ok = csv_parse(&parser, plain.data(), plain.size(), OnField, OnRowEnd, &c) == plain.size();
-    if (csv_fini(&parser, OnField, OnRowEnd, &c) != 0) ok = false;
-    if (!ok) why = std::string("the CSV reader stopped: ") + csv_strerror(csv_error(&parser));
+    Collector c{&sink, {}};
+    Lines lines(text);
+    std::string_view line;
+    int number = 0;
+    bool atRowStart = true;         // the next line starts a row
+    std::size_t rowStartAt = 0;     // offset of the line the open row starts on
+    int rowStartLine = 0;
+    // After a malformed row: a new parser from the line after its first.
+    auto restart = [&](bool atEnd) {
+        sink.Malformed(rowStartLine, QuotingWhy(atEnd));
+        csv_free(&parser);
+        c.current.fields.clear();
+        c.current.width = 0;
+        c.started = false;
+        lines.at = rowStartAt;
+        lines.Next(line);
+        number = rowStartLine;
+        atRowStart = true;
+        return start();
+    };
+    while (!c.stop) {
+        const std::size_t lineAt = lines.at;
+        if (!lines.Next(line)) {
+            const bool open = !atRowStart || c.started;
+            if (csv_fini(&parser, OnField, OnRowEnd, &c) != 0 && open && rowStartLine > 0) {
+                if (!restart(true)) break;
+                continue;
+            }
+            break;
+        }
+        ++number;
+        std::string_view comment;
+        if (atRowStart && CommentText(line, comment)) {
+            sink.Comment(number, comment);
+        } else {
+            if (atRowStart) {
+                rowStartAt = lineAt;
+                rowStartLine = number;
+                c.current.line = number;
+            }
+            c.rowEnded = false;
+            if (csv_parse(&parser, line.data(), line.size(), OnField, OnRowEnd, &c) != line.size()) {
+                if (!restart(false)) break;
+                continue;
+            }
+            // A line end outside quotes ended the row; inside them it goes on.
+            atRowStart = c.rowEnded;
+        }
+        if (maxLines > 0 && number >= maxLines) {
+            if (!c.stop) csv_fini(&parser, OnField, OnRowEnd, &c);
+            break;
+        }
+    }
     csv_free(&parser);
-    return ok;
+    return true;
+}
+
+bool ReadCsvRows(std::string_view text, char delimiter, std::vector<CsvRow>& rows, std::string& why,
+                 int maxLines) {
+    struct All : RowSink {
+        std::vector<CsvRow>* rows;
+        std::string bad;
+        bool Row(const CsvRow& row) override {
+            rows->push_back(row);
+            return true;
+        }
+        void Malformed(int line, const std::string& w) override {
+            if (bad.empty()) bad = "line " + std::to_string(line) + ": " + w;
+        }
+    } all;
+    all.rows = &rows;
+    if (!ForEachRow(text, delimiter, all, why, maxLines)) return false;
+    if (!all.bad.empty()) {
+        why = all.bad;
+        return false;
+    }
+    return true;
 }
 
 std::string DelimiterName(char delimiter) {
@@ -203,6 +313,7 @@ std::string DelimiterName(char delimiter) {
         case ',': return "comma";
         case ';': return "semicolon";
         case '\t': return "tab";
+        case ' ': return "blank";
         default: return std::string(1, delimiter);
     }
 }

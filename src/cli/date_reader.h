@@ -1,11 +1,15 @@
 #pragma once
-// Dates and times of an export's rows, read through QDate, QTime, QDateTime
-// and QTimeZone: ISO 8601, Unix times, numeric dates with '/', '.' or '-',
-// 12- and 24-hour times, or a layout given with Qt's format letters.
+// Dates and times of an export's rows: ISO 8601 (with or without a zone),
+// Unix times, numeric dates with '/', '.' or '-' and two- or four-digit
+// years, dates with month names, 12- and 24-hour times, or a layout given
+// with Qt's format letters. Dates without a zone are read by arithmetic
+// alone; a zone is converted to the local one through offsets asked of the
+// zone rules once per day of the data, not per row.
 #include <QString>
 #include <QTimeZone>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace pondrel::cli {
@@ -21,24 +25,53 @@ class DateReader {
 public:
     // `format`: Qt date-format letters, empty to recognise the layout.
     // `local`: the zone dates with a zone or Unix times are converted to.
-    DateReader(QString format, QTimeZone local);
+    // `nearYear`: two-digit years take the century that puts them nearest
+    // to it (the plan's start year).
+    DateReader(QString format, QTimeZone local, int nearYear = 2000);
 
     // Settles the day/month order of numeric dates from the column's cells
     // (a part over 12 decides). False with `why` when nothing decides or
     // the cells disagree.
     bool Settle(const std::vector<std::string_view>& cells, std::string& why);
+    // The same one cell at a time: Observe each, then Settle.
+    void Observe(std::string_view cell);
+    bool Settle(std::string& why);
 
-    // One row: its date cell and (may be empty) the cell of a separate time
-    // column.
-    ReadDate Read(std::string_view date, std::string_view time) const;
+    // One row: its date cell, (may be empty) the cell of a separate time
+    // column, and (may be empty) a zone-offset cell ("UTC+0100", "+01:00")
+    // that names the zone of a time the cell gives in UTC.
+    ReadDate Read(std::string_view date, std::string_view time, std::string_view offset = {}) const;
+
+    // Whether some date read had a two-digit year (the summary says how it
+    // was read).
+    bool SawTwoDigitYear() const { return sawTwoDigitYear_; }
+    int NearYear() const { return nearYear_; }
 
 private:
     enum class Order { Unknown, DayFirst, MonthFirst };
     QString format_;
-    bool formatHasTime_ = false;
+    bool formatHasTime_ = false, formatShortYear_ = false;
     QTimeZone local_;
+    int nearYear_;
     Order order_ = Order::Unknown;
+    bool dayFirst_ = false, monthFirst_ = false;
     bool needOrder_ = false;  // some numeric date has day and month both <= 12
+    mutable bool sawTwoDigitYear_ = false;
+    // The local zone's offset from UTC by UTC day, when it holds all day.
+    mutable std::unordered_map<long long, int> dayOffsets_;
+    static constexpr int kNoSingleOffset = 1 << 30;
+
+    int FullYear(int twoDigits) const;
+    // Seconds to add to a UTC time for local time.
+    int LocalOffset(long long utcSeconds) const;
+    ReadDate FromUtc(long long utcMs) const;
 };
+
+// A time of day alone ("6:58 AM", "07:10:11"): ms of the day, or -1.
+int TimeOfDayMs(std::string_view cell);
+
+// A --date-format for a cell no built-in layout reads, guessed from its
+// digits ("2024年3月1日" -> "yyyy年M月d日"); empty when there is no guess.
+std::string GuessDateFormat(std::string_view cell);
 
 }  // namespace pondrel::cli

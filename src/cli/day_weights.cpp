@@ -39,35 +39,66 @@ std::vector<DayWeight> MergeSameDay(std::vector<Weighing> w, SameDay rule) {
     return days;
 }
 
-ImportCounts StoreDayWeights(WeightLog& log, const std::vector<Weighing>& weighings, SameDay rule,
-                             bool replace) {
-    ImportCounts c;
-    std::vector<Weighing> inside;
-    inside.reserve(weighings.size());
-    for (const Weighing& w : weighings) {
-        const double k = w.dayNumber - log.StartDayNumber + 1;
-        if (k < 1 || k > log.DayCount) {
-            if (c.outside == 0 || w.dayNumber < c.firstOutside) c.firstOutside = w.dayNumber;
-            if (c.outside == 0 || w.dayNumber > c.lastOutside) c.lastOutside = w.dayNumber;
-            ++c.outside;
-        } else {
-            inside.push_back(w);
-        }
+DayFolder::DayFolder(double startDayNumber, double dayCount)
+    : start_(startDayNumber), days_(static_cast<std::size_t>(std::max(dayCount, 0.0))) {}
+
+void DayFolder::Add(const Weighing& w) {
+    const double k = w.dayNumber - start_;
+    if (k < 0 || k >= static_cast<double>(days_.size())) {
+        if (outside_ == 0 || w.dayNumber < firstOutside_) firstOutside_ = w.dayNumber;
+        if (outside_ == 0 || w.dayNumber > lastOutside_) lastOutside_ = w.dayNumber;
+        ++outside_;
+        return;
     }
-    for (const DayWeight& d : MergeSameDay(std::move(inside), rule)) {
+    Day& d = days_[static_cast<std::size_t>(k)];
+    if (d.rows == 0) {
+        d.firstLine = d.lastLine = d.earliest = d.latest = w;
+    } else {
+        if (w.line < d.firstLine.line) d.firstLine = w;
+        if (w.line >= d.lastLine.line) d.lastLine = w;
+        auto before = [](const Weighing& a, const Weighing& b) {
+            return a.msOfDay != b.msOfDay ? a.msOfDay < b.msOfDay : a.line < b.line;
+        };
+        if (before(w, d.earliest)) d.earliest = w;
+        if (!before(w, d.latest)) d.latest = w;
+    }
+    d.allTimed = d.allTimed && w.msOfDay >= 0;
+    d.sum += w.pounds;
+    ++d.rows;
+}
+
+ImportCounts DayFolder::Store(WeightLog& log, SameDay rule, bool replace) const {
+    ImportCounts c;
+    c.outside = outside_;
+    c.firstOutside = firstOutside_;
+    c.lastOutside = lastOutside_;
+    for (std::size_t k = 0; k < days_.size(); ++k) {
+        const Day& d = days_[k];
+        if (d.rows == 0) continue;
+        double pounds = 0;
+        if (rule == SameDay::Mean) pounds = std::round(d.sum / d.rows * 100.0) / 100.0;
+        else if (rule == SameDay::First) pounds = (d.allTimed ? d.earliest : d.firstLine).pounds;
+        else pounds = (d.allTimed ? d.latest : d.lastLine).pounds;
         c.merged += d.rows - 1;
-        double& slot = log.Weights[static_cast<std::size_t>(d.dayNumber - log.StartDayNumber + 1)];
-        if (slot == d.pounds) {
+        double& slot = log.Weights[k + 1];
+        if (slot == pounds) {
             ++c.unchanged;
         } else if (slot != 0 && !replace) {
             ++c.kept;
         } else {
             if (slot != 0) ++c.replaced;
-            slot = d.pounds;
+            slot = pounds;
             ++c.daysStored;
         }
     }
     return c;
+}
+
+ImportCounts StoreDayWeights(WeightLog& log, const std::vector<Weighing>& weighings, SameDay rule,
+                             bool replace) {
+    DayFolder folder(log.StartDayNumber, log.DayCount);
+    for (const Weighing& w : weighings) folder.Add(w);
+    return folder.Store(log, rule, replace);
 }
 
 }  // namespace pondrel::cli

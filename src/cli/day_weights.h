@@ -38,6 +38,28 @@ struct DayWeight {
 };
 std::vector<DayWeight> MergeSameDay(std::vector<Weighing> weighings, SameDay rule);
 
+// The weighings of a plan's days gathered one at a time, holding no more
+// than a few figures per day however many rows an export has; Store then
+// gives what MergeSameDay and StoreDayWeights give for the same rows.
+class DayFolder {
+public:
+    DayFolder(double startDayNumber, double dayCount);
+    void Add(const Weighing& w);
+    ImportCounts Store(WeightLog& log, SameDay rule, bool replace) const;
+
+private:
+    struct Day {
+        int rows = 0;
+        bool allTimed = true;
+        double sum = 0;
+        Weighing firstLine, lastLine, earliest, latest;  // by file order; by time, ties by file order
+    };
+    double start_;
+    std::vector<Day> days_;
+    int outside_ = 0;
+    double firstOutside_ = 0, lastOutside_ = 0;
+};
+
 // Puts the day weights into the plan's days. The plan span must be computed.
 ImportCounts StoreDayWeights(WeightLog& log, const std::vector<Weighing>& weighings, SameDay rule,
                              bool replace);

@@ -46,8 +46,18 @@ std::string ExportCsv(const WeightLog& log, Unit unit, bool allDays) {
     const char* u = kg ? "kg" : "lb";
     std::string out = std::string("date,weight_") + u + ",goal_" + u + ",trend_" + u + "\n";
     const std::vector<double> trend = TrendSeries(log);
-    // Kilograms to three decimals read back to the same 0.01 lb.
-    auto weight = [kg](double lb) { return kg ? Decimal(lb * kKgPerLb, 3) : Exact(lb); };
+    // Kilograms in the fewest decimals (up to three, which always do) that
+    // import back to the same 0.01 lb: 90.5 kg stays 90.5.
+    auto weight = [kg](double lb) {
+        if (!kg) return Exact(lb);
+        for (int decimals = 0; decimals < 3; ++decimals) {
+            const std::string s = Decimal(lb * kKgPerLb, decimals);
+            double back = 0;
+            std::from_chars(s.data(), s.data() + s.size(), back);
+            if (ToStoredPounds(back, Unit::Kg) == lb) return s;
+        }
+        return Decimal(lb * kKgPerLb, 3);
+    };
     auto figure = [kg](double lb) { return Decimal(kg ? lb * kKgPerLb : lb, 2); };
     const int n = static_cast<int>(trend.size()) - 1;
     out.reserve(static_cast<std::size_t>(n) * 36 + 40);

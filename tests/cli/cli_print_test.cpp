@@ -163,8 +163,39 @@ TEST_F(CliPrintTest, PrintAndReportOfAPlanWithoutWeightsSaySo) {
     EXPECT_EQ(r.out, "PLAN empty: 122 days from 2024-03-01 at 200 lb to 2024-06-30 at 180 lb; 0 days recorded\n"
                      "\nNo weight values found.\n");
     r = RunCliWith({"report", empty, "--json"});
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object()["no_weights"].toString(),
-              "No weight values found.");
+    const QJsonObject none = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    EXPECT_EQ(none["reason"].toString(), "No weight values found.");
+    EXPECT_TRUE(none["analysis"]["mass_index"].isNull());
+    EXPECT_EQ(none["trend"]["reason"].toString(), "No weight values found.");
+
+    // The same keys, at every level, as for a plan with weights.
+    const QJsonObject some =
+        QJsonDocument::fromJson(QByteArray::fromStdString(RunCliWith({"report", plan, "--json"}).out)).object();
+    EXPECT_EQ(none.keys(), some.keys());
+    for (const char* section : {"plan", "analysis", "trend"})
+        EXPECT_EQ(none[section].toObject().keys(), some[section].toObject().keys()) << section;
+    EXPECT_TRUE(some["reason"].isNull());
+    EXPECT_TRUE(some["analysis"]["mass_index"].isDouble());
+}
+
+// The mass index of the JSON is the one the text (and the window's panel)
+// shows, for every whole weight over a range at two heights (168 lb at 5 ft
+// is 32.6 by the single-precision rule, 32.5 by the double one).
+TEST_F(CliPrintTest, ReportJsonMassIndexIsTheOneTheWindowShows) {
+    for (int w = 120; w <= 320; ++w) {
+        WeightLog log;
+        ASSERT_TRUE(ReadWeightFile(plan, log).ok);
+        log.Weights[20] = w;
+        log.HeightInches = w % 2 == 0 ? 0 : 6;
+        ASSERT_TRUE(WriteWeightFile(plan, log).ok);
+        const std::string text = RunCliWith({"report", plan}).out;
+        const std::size_t at = text.find("Mass Index:");
+        ASSERT_NE(at, std::string::npos) << text;
+        const double shown = std::stod(text.substr(at + 11, text.find('\n', at) - at - 11));
+        const QJsonObject root =
+            QJsonDocument::fromJson(QByteArray::fromStdString(RunCliWith({"report", plan, "--json"}).out)).object();
+        EXPECT_EQ(root["analysis"]["mass_index"].toDouble(), shown) << w << " lb";
+    }
 }
 
 TEST_F(CliPrintTest, ReportGivesTheResultsSentencesAnalysisAndTrend) {

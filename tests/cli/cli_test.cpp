@@ -298,8 +298,19 @@ TEST_F(CliTest, ExportListsRecordedDaysWithGoalAndTrend) {
               "date,weight_kg,goal_kg,trend_kg\n"
               "2024-03-01,91.626,90.72,91.63\n"
               "2024-03-02,91.263,90.64,91.59\n"
-              "2024-03-03,90.991,90.57,91.53\n"
+              "2024-03-03,90.99,90.57,91.53\n"
               "2024-03-04,,90.5,");
+}
+
+TEST_F(CliTest, ExportInKilogramsWritesTheFewestDecimalsThatReadBackTheSame) {
+    const std::string plan = PlanCopy();
+    ASSERT_EQ(RunCliWith({"import", plan, "-", "--replace"}, "Date,Weight (kg)\n2024-03-04,90.5\n2024-03-05,90\n"
+                                                              "2024-03-06,90.51\n").status,
+              0);
+    const CliRun r = RunCliWith({"export", plan, "--unit", "kg"});
+    EXPECT_NE(r.out.find("2024-03-04,90.5,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2024-03-05,90,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2024-03-06,90.51,"), std::string::npos) << r.out;
 }
 
 TEST_F(CliTest, ExportThenImportIntoACopyGivesTheSameWeights) {
@@ -473,12 +484,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"GivenLayout", "5 Mar 2024 7:05 PM", "d MMM yyyy h:mm AP", {3, 5, 2024}, 19 * 60 + 5}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(DateCells, TwoDigitYearsAndTextAreBadRows) {
-    cli::DateReader reader("", QTimeZone("America/New_York"));
+TEST(DateCells, TwoDigitYearsTakeTheCenturyNearestThePlanAndTextIsABadRow) {
+    cli::DateReader reader("", QTimeZone("America/New_York"), 2024);
     std::string why;
-    ASSERT_TRUE(reader.Settle({"3/15/24"}, why));
-    EXPECT_EQ(reader.Read("3/15/24", "").why, "the year has two digits; give the layout with --date-format");
-    EXPECT_EQ(reader.Read("yesterday", "").why, "it is not a date");
+    ASSERT_TRUE(reader.Settle({"3/15/24", "3/16/99"}, why));
+    EXPECT_EQ(reader.Read("3/15/24", "").dayNumber, DayNumber(3, 15, 2024));
+    EXPECT_EQ(reader.Read("3/16/99", "").dayNumber, DayNumber(3, 16, 1999));
+    EXPECT_TRUE(reader.SawTwoDigitYear());
+    cli::DateReader given("MM/dd/yy", QTimeZone("America/New_York"), 2024);
+    EXPECT_EQ(given.Read("03/15/24", "").dayNumber, DayNumber(3, 15, 2024));  // not 1924
+    EXPECT_EQ(reader.Read("yesterday", "").why,
+              "no layout that pondrel-cli knows reads it; give its layout with --date-format in Qt's letters "
+              "(dd, MM, yyyy, hh, mm)");
+    EXPECT_EQ(reader.Read("2024\xe5\xb9\xb4" "3\xe6\x9c\x88" "1\xe6\x97\xa5", "").why,
+              "no layout that pondrel-cli knows reads it; give its layout with --date-format, e.g. "
+              "--date-format \"yyyy\xe5\xb9\xb4" "M\xe6\x9c\x88" "d\xe6\x97\xa5\"");
     EXPECT_EQ(reader.Read("2024-03-05", "25:00").why, "the time \"25:00\" is not a time");
 }
 
