@@ -103,12 +103,37 @@ void SetSpokenName(QWidget& control, const QString& name) {
     if (Watcher()) Watcher()(QAccessibleEvent(&control, QAccessible::NameChanged));
 }
 
-void InstallCanvasAccessibility() {
+namespace {
+
+std::set<CanvasWidget*>& Canvases() {
+    static std::set<CanvasWidget*> canvases;
+    return canvases;
+}
+
+class ActivationWatch : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (active == CanvasTexts::Kept()) return;
+        CanvasTexts::SetKept(active);
+        if (!active) return;
+        for (CanvasWidget* canvas : Canvases())
+            if (!canvas->Unseen()) canvas->RequestPaint();
+    }
+};
+
+}  // namespace
+
+void InstallCanvasAccessibility(CanvasWidget& canvas) {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
+        static ActivationWatch watch;
+        CanvasTexts::SetKept(QAccessible::isActive());
+        QAccessible::installActivationObserver(&watch);
         return true;
     }();
     (void)installed;
+    Canvases().insert(&canvas);
+    QObject::connect(&canvas, &QObject::destroyed, [key = &canvas] { Canvases().erase(key); });
 }
 
 void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued) {

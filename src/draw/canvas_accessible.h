@@ -17,8 +17,13 @@ namespace pondrel {
 
 class CanvasWidget;
 
-// Registers the canvas's accessible interface with Qt (once per program).
-void InstallCanvasAccessibility();
+// Registers the canvas's accessible interface with Qt (once per program)
+// and keeps the canvas's texts only while an assistive client is active:
+// Qt makes the interfaces when a window shows, whether or not a screen
+// reader listens, and keeping the texts costs about a tenth of an editor
+// move. When a client comes, the canvas is painted again, which gives its
+// texts.
+void InstallCanvasAccessibility(CanvasWidget& canvas);
 
 // The texts changed: tells the platform once the current event is done.
 // `queued` is the canvas's flag that coalesces a burst of changes.
@@ -65,6 +70,7 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
 
     // Brings the children up to date with the canvas and tells the platform
     // of every text that came or went.

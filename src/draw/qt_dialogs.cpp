@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QAccessible>
 #include <QMessageBox>
+#include <QTimer>
+#include <QPointer>
 
 namespace pondrel {
 
@@ -17,7 +20,46 @@ NormalPointer::~NormalPointer() {
     for (auto it = lifted_.rbegin(); it != lifted_.rend(); ++it) QGuiApplication::setOverrideCursor(*it);
 }
 
+namespace {
+
+// Tells a screen reader that the owner window is active again once its
+// dialog has gone. Qt 6.4 tells of the window's activation before it counts
+// the window as active, so the platform hears "deactivated" instead, and a
+// screen reader stays silent until the user switches windows; checked with
+// Orca 43 after the file dialog. Told again once the window is active (the
+// window manager's answer takes a moment).
+void TellActive(QPointer<QWidget> window, int tries) {
+    if (!window || !window->isVisible()) return;
+    if (!window->isActiveWindow()) {
+        if (tries > 0) QTimer::singleShot(20, window, [window, tries] { TellActive(window, tries - 1); });
+        return;
+    }
+    QAccessible::State active;
+    active.active = true;
+    QAccessibleStateChangeEvent event(window, active);
+    QAccessible::updateAccessibility(&event);
+}
+
+class OwnerBack {
+public:
+    explicit OwnerBack(QWidget* parent) : window_(parent ? parent->window() : nullptr) {}
+    ~OwnerBack() {
+        if (!window_ || !window_->isVisible()) return;
+        window_->activateWindow();
+        if (QAccessible::isActive())
+            QTimer::singleShot(0, window_, [window = window_] { TellActive(window, 25); });
+    }
+    OwnerBack(const OwnerBack&) = delete;
+    OwnerBack& operator=(const OwnerBack&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+}  // namespace
+
 int QtDialogs::MessageBox(const std::string& text, const std::string& title, int code) {
+    const OwnerBack back(parent_);
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
@@ -55,6 +97,7 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& title, int
 namespace {
 
 std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save) {
+    const OwnerBack back(parent);
     QFileDialog dialog(parent, QString::fromStdString(spec.title), QString::fromStdString(spec.folder),
                        QString::fromStdString(spec.filter));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
