@@ -94,7 +94,23 @@ def key(name):
 
 def hold(modifier, name):
     """A shortcut with a modifier: under Orca a combined press does not reach the menu."""
-    xdotool("keydown", modifier, "key", name, "keyup", modifier)
+    xdotool("keydown", modifier)
+    time.sleep(0.1)
+    xdotool("key", name)
+    time.sleep(0.1)
+    xdotool("keyup", modifier)
+
+
+def open_view_menu(log):
+    """Opens the View menu; a key pressed while Orca is busy may be lost, so tries again."""
+    for _ in range(3):
+        log.quiet()
+        m = log.mark()
+        hold("alt", "v")
+        if log.wait("Change File Info", m, timeout=4):
+            return True
+        key("Escape")
+    return False
 
 
 def main():
@@ -131,8 +147,7 @@ def main():
 
     # Weight plot: the panel's name and the cursor's day; every move heard.
     m = log.mark()
-    hold("alt", "v")
-    log.wait("Change File Info", m)
+    open_view_menu(log)
     key("w")
     expect("weight plot names the panel", "Weight plot", m)
     expect("weight plot names the cursor's day", f"{date_text(day(15))}: 157.0 lb", m)
@@ -147,13 +162,12 @@ def main():
     expect("Tab from the day goes to OK", "OK", m)
     log.quiet()
     m = log.mark()
-    key("Return")
+    key("space")
     log.quiet()
 
     # Editor: it opens on today (plan day 15); a weight and Enter, the next row.
     m = log.mark()
-    hold("alt", "v")
-    log.wait("Change File Info", m)
+    open_view_menu(log)
     key("e")
     expect("editor names the panel", "Weight editor", m)
     expect("editor names the selected row", f"{date_text(day(15))}: 157 lb", m)
@@ -170,8 +184,7 @@ def main():
 
     # File information: Tab speaks each field's name and value.
     m = log.mark()
-    hold("alt", "v")
-    log.wait("Change File Info", m)
+    open_view_menu(log)
     key("c")
     expect("file info names the panel", "Change file info", m)
     expect("file info names its first field", "Goal weight: 150", m)
@@ -201,28 +214,31 @@ def main():
 
     # Analysis: the calorie table row by row with its headers.
     m = log.mark()
-    hold("alt", "v")
-    log.wait("Change File Info", m)
+    open_view_menu(log)
     key("a")
     expect("analysis names the panel", "Weight and calorie analysis", m)
     log.quiet()
+    row = re.compile(r"^Calories Per Day \d{4}, (Gain|Lose) Per Week (\d\.\d) lb, Weeks to Goal \d+\.\d\.?$")
     m = log.mark()
     key("Tab")
+    log.quiet()
     key("Tab")
     expect("calorie table's first row with its headers", "Calories Per Day", m)
     log.quiet()
-    row_texts = log.heard[m:]
+    for rate in ["1.0", "1.5", "2.0"]:
+        m = log.mark()
+        key("Down")
+        expect(f"calorie table's row of {rate} lb a week", f"Per Week {rate} lb", m)
+        log.quiet()
+    rows = [said for said in log.heard if "Calories Per Day" in said]
+    stray = [said for said in rows if not row.match(said)]
+    print(("heard    " if rows and not stray else "MISSING  ") + "each table row read alone (no goal weight inside)"
+          + "".join(f"\n         read: {said!r}" for said in stray), flush=True)
+    if stray or not rows:
+        failures.append("table rows read alone")
     m = log.mark()
-    key("Down")
-    expect("calorie table's next row", "1.0 lb", m)
+    hold("alt", "o")
     log.quiet()
-    for said in log.heard:
-        # The goal weight of the profile box stands beside the table's rows.
-        if re.search(r"\b1[0-9]{2}\b.*\b\d{4}\b.*lb", said) and "Calories" not in said:
-            print(f"MISSING  goal weight apart from the table's rows: read inside {said!r}")
-            failures.append("goal weight read inside a row")
-            break
-    del row_texts
 
     print()
     if failures:
