@@ -110,24 +110,37 @@ std::set<CanvasWidget*>& Canvases() {
     return canvases;
 }
 
+bool& KeptAlways() {
+    static bool always = false;
+    return always;
+}
+
+void Keep(bool kept) {
+    if (kept == CanvasTexts::Kept()) return;
+    CanvasTexts::SetKept(kept);
+    if (!kept) return;
+    // What is on the canvases now was drawn while nobody kept it.
+    for (CanvasWidget* canvas : Canvases())
+        if (!canvas->Unseen()) canvas->RequestPaint();
+}
+
 class ActivationWatch : public QAccessible::ActivationObserver {
 public:
-    void accessibilityActiveChanged(bool active) override {
-        if (active == CanvasTexts::Kept()) return;
-        CanvasTexts::SetKept(active);
-        if (!active) return;
-        for (CanvasWidget* canvas : Canvases())
-            if (!canvas->Unseen()) canvas->RequestPaint();
-    }
+    void accessibilityActiveChanged(bool active) override { Keep(active || KeptAlways()); }
 };
 
 }  // namespace
+
+void KeepCanvasTexts(bool always) {
+    KeptAlways() = always;
+    Keep(always || QAccessible::isActive());
+}
 
 void InstallCanvasAccessibility(CanvasWidget& canvas) {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
         static ActivationWatch watch;
-        CanvasTexts::SetKept(QAccessible::isActive());
+        CanvasTexts::SetKept(KeptAlways() || QAccessible::isActive());
         QAccessible::installActivationObserver(&watch);
         return true;
     }();

@@ -24,6 +24,10 @@ class CanvasWidget;
 // move. When a client comes, the canvas is painted again, which gives its
 // texts.
 void InstallCanvasAccessibility(CanvasWidget& canvas);
+// Tests: keeps the texts whether or not an assistive client is active
+// (`always` false: only while one is). Turning it on paints the canvases
+// again, as a client's arrival does.
+void KeepCanvasTexts(bool always);
 
 // The texts changed: tells the platform once the current event is done.
 // `queued` is the canvas's flag that coalesces a burst of changes.

@@ -926,6 +926,8 @@ bool CanvasWidget::MoveRows(double x1, double top, double x2, double rowHeight, 
         top < 0 || image_.devicePixelRatio() != 1.0 || image_.format() != QImage::Format_RGB32)
         return false;
     if (!FromGlyphCache(FontNow())) return false;
+    // It reads where the texts stand from the texts kept for screen readers.
+    if (!CanvasTexts::Kept()) return false;
     EndPainting();
 
     // Each row's pixel rows start at its edge (rounded as a fill rounds it);
