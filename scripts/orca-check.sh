@@ -91,7 +91,7 @@ wait_for 40 "Orca" grep -aq "SPEECH OUTPUT: 'Screen reader on.'" "$work/orca.log
 # weights on plan days 1, 8 and 15 (today).
 start=$(date -d "-14 days" +%Y-%m-%d)
 goal=$(date -d "$start +180 days" +%Y-%m-%d)
-cp "$repo/data/table.dat" "$work/start/"
+cp "$repo/data/table.dat" "$repo/data/weight.hlp" "$work/start/"
 {
   printf '0,1,5,6,30\r\n'
   printf '%d,%d,%d\r\n' "$(date -d "$start" +%-m)" "$(date -d "$start" +%-d)" "$(date -d "$start" +%Y)"

@@ -240,6 +240,22 @@ def main():
     hold("alt", "o")
     log.quiet()
 
+    # Help: a window of its own, read line by line with the caret.
+    m = log.mark()
+    key("F1")
+    expect("help opens as a window", "Pondrel Help", m)
+    log.quiet()
+    m = log.mark()
+    key("Down")
+    log.quiet()
+    lines = [said for said in log.heard[m:] if said.strip() and said.strip() not in ("down",)]
+    ok = bool(lines)
+    print(("heard    " if ok else "MISSING  ") + f"help read by the caret: {lines[:1]!r}", flush=True)
+    if not ok:
+        failures.append("help read by the caret")
+    key("Escape")
+    log.quiet()
+
     print()
     if failures:
         print(f"orca-check: {len(failures)} point(s) not heard: " + "; ".join(failures))
