@@ -94,15 +94,6 @@ void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watche
     Watcher() = std::move(watcher);
 }
 
-void SetSpokenName(QWidget& control, const QString& name) {
-    if (control.accessibleName() == name) return;
-    // A control on a canvas never shown has no listener to tell.
-    if (const auto* canvas = qobject_cast<const CanvasWidget*>(control.parentWidget()); canvas && canvas->Unseen())
-        return;
-    control.setAccessibleName(name);  // Qt tells the platform itself
-    if (Watcher()) Watcher()(QAccessibleEvent(&control, QAccessible::NameChanged));
-}
-
 namespace {
 
 std::set<CanvasWidget*>& Canvases() {

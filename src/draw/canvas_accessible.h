@@ -38,8 +38,6 @@ void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued);
 // and tests still want to know what would have been told.
 void Tell(QAccessibleEvent& event);
 void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watcher);
-// Gives a control a new accessible name; whoever listens hears the change.
-void SetSpokenName(QWidget& control, const QString& name);
 
 // A read-only text as AT-SPI's Text interface offers it: the whole string,
 // its characters spread evenly over the shown rectangle.

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "canvas_accessible.h"
+#include "canvas_texts.h"
 
 namespace pondrel {
 
@@ -127,6 +128,8 @@ Holder& Register(QWidget& holder) {
 // The holder's interface is made anew, as a new object: a screen reader
 // that had the old one in focus hears the new one when it takes the focus.
 void Renew(QWidget& holder) {
+    // Nobody listens: the name is read when someone asks.
+    if (!CanvasTexts::Kept()) return;
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&holder))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     if (!holder.hasFocus() || !holder.isVisible()) return;
