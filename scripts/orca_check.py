@@ -256,6 +256,26 @@ def main():
     key("Escape")
     log.quiet()
 
+    # A new file has no weights: the plot's notice is read out.
+    m = log.mark()
+    hold("alt", "f")
+    log.wait("New Weight File", m, timeout=4)
+    key("n")
+    expect("the save question is read", "Do you want to save the current file before you start a new file?", m)
+    log.quiet()
+    key("n")  # No
+    log.quiet()
+    m = log.mark()
+    hold("alt", "o")  # the new plan's file information: OK
+    log.quiet()
+    m = log.mark()
+    open_view_menu(log)
+    key("w")
+    expect("a plot without weights reads its notice", "No weight values found.", m)
+    log.quiet()
+    key("Return")
+    log.quiet()
+
     print()
     if failures:
         print(f"orca-check: {len(failures)} point(s) not heard: " + "; ".join(failures))
