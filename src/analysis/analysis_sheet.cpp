@@ -180,6 +180,15 @@ AnalysisSheet ComputeAnalysisSheet(const WeightLog& log, const StdTableData& tab
     return s;
 }
 
+std::string SpokenRateRow(const AnalysisSheet& sheet, int k) {
+    if (!sheet.tablePresent || k < 1 || k > 4) return {};
+    const CalorieRow& r = sheet.rows[static_cast<std::size_t>(k - 1)];
+    std::string weeks = FormatPicture(r.weeks, "##0.0");
+    weeks.erase(0, weeks.find_first_not_of(' '));
+    return "Calories Per Day " + FormatPicture(r.calories, "0000") + ", " + (sheet.G >= sheet.W ? "Gain" : "Lose") +
+           " Per Week " + FormatPicture(r.rate, "0.0 lb") + ", Weeks to Goal " + weeks;
+}
+
 std::string PrintedRateRow(const CalorieRow& row) {
     std::string field(28, ' ');
     PutRight(field, FormatPicture(row.calories, "0000"), 8);

@@ -60,6 +60,10 @@ AnalysisSheet ComputeAnalysisSheet(const WeightLog& log, const StdTableData& tab
 // character 8, the rate at 19 and the weeks at 28.
 std::string PrintedRateRow(const CalorieRow& row);
 
+// Rate row k (1 to 4) as a listener hears it, each value after its column's
+// heading: "Calories Per Day 2390, Lose Per Week 0.5 lb, Weeks to Goal 14.0".
+std::string SpokenRateRow(const AnalysisSheet& sheet, int k);
+
 // The printed lines of the analysis. Replaces buffer line 32 with the
 // printout's narrower table header first (empty without a table), so a
 // second printout without a new paint gives the same text.

@@ -32,9 +32,10 @@ protected:
 };
 
 QPlainTextEdit* NoticeBox(QWidget* parent, const char* name, const QString& text,
-                          const QFont& font) {
+                          const QFont& font, const char* spokenName) {
     auto* box = new QPlainTextEdit(text, parent);
     box->setObjectName(name);
+    box->setAccessibleName(spokenName);
     box->setReadOnly(true);
     box->setFont(font);
     box->setFrameShape(QFrame::NoFrame);
@@ -79,6 +80,7 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
     shape->setGeometry(TwRect(120, 1560, 1695, 2295));
     auto* picture = new ScalePicture(this);
     picture->setObjectName("Image1");
+    picture->setAccessibleName("Pondrel's bathroom scale");
     picture->setGeometry(TwRect(360, 1680, 1215, 1215));
 
     QFont serif(QStringList{"Times New Roman", "Liberation Serif"});
@@ -88,13 +90,13 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
               "Pondrel weight goal planner, version " PONDREL_VERSION
               ".\nPublished by the Pondrel developers: free software, MIT licence, "
               "no warranty.",
-              serif)
+              serif, "Publisher's notice")
         ->setGeometry(TwRect(2040, 1560, 3615, 1575));
 
     QFont sans(QStringList{"Arial", "Liberation Sans"});
     sans.setPointSizeF(15.75);
     sans.setBold(true);
-    QPlainTextEdit* text1 = NoticeBox(this, "Text1", "Pondrel\nHealth", sans);
+    QPlainTextEdit* text1 = NoticeBox(this, "Text1", "Pondrel\nHealth", sans, "Product family");
     text1->setGeometry(TwRect(240, 3000, 1455, 735));
     // Two lines of this size fill the box to its last pixel.
     text1->document()->setDocumentMargin(0);

@@ -275,6 +275,7 @@ void FrmWeight::BuildMenus() {
 void FrmWeight::BuildToolbar() {
     toolbar_ = new QFrame(canvas_);
     toolbar_->setObjectName("Toolbar");
+    toolbar_->setAccessibleName("Toolbar");
     toolbar_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     toolbar_->setLineWidth(1);
     toolbar_->setAutoFillBackground(true);
@@ -377,6 +378,19 @@ Panel* FrmWeight::PanelFor(int view) {
     return panel->get();
 }
 
+// The canvas's name while a panel is up, as a screen reader says it.
+const char* FrmWeight::ViewName(int code) {
+    switch (code) {
+        case CmdNew: return "New weight file";
+        case CmdChangeInfo: return "Change file info";
+        case CmdEdit: return "Weight editor";
+        case CmdWeightPlot: return "Weight plot";
+        case CmdGoalPlot: return "Goal plot";
+        case CmdAnalysis: return "Weight and calorie analysis";
+        default: return nullptr;
+    }
+}
+
 void FrmWeight::RunCommand(int code) {
     if (ended_) return;
     // Leaving from a panel (the window's close box): the panel ends first,
@@ -402,6 +416,8 @@ void FrmWeight::RunCommand(int code) {
         timer1_.stop();
     }
     state_.CurrentView = static_cast<std::int16_t>(code);
+    // A screen reader names the panel when the keyboard enters it.
+    if (const char* name = ViewName(code)) canvas_->setAccessibleName(name);
     opening_ = code;
     switch (code) {
         case CmdNew: CmdNewFile(); break;
@@ -438,6 +454,7 @@ bool FrmWeight::DrawOpeningPanel() {
 
 void FrmWeight::ShowMainDisplay() {
     panelOpen_ = false;
+    canvas_->setAccessibleName({});
     canvas_->Cls();
     state_.CurrentView = -1;
     SetMainControlsVisible(true);

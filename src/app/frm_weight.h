@@ -52,6 +52,8 @@ public:
     // The router and the operations the panels and menus use.
     void RunCommand(int code);
     void ShowMainDisplay();
+    // The canvas's accessible name while the panel of `code` is up (nullptr: none).
+    static const char* ViewName(int code);
     int AskToSave(const std::string& title, const std::string& action);
     // Returns true when the log was written.
     bool SaveFile(bool askName);

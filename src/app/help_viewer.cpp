@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,14 +39,21 @@ HelpWindow::HelpWindow() = default;
 // noticeable part of start-up, and most runs never open it.
 void HelpWindow::Build() {
     if (window_) return;
-    window_ = std::make_unique<QWidget>();
+    // A main window: a screen reader then knows it as a window of its own.
+    auto* main = new QMainWindow;
+    window_.reset(main);
+    auto* w = new QWidget(main);
+    main->setCentralWidget(w);
     browser_ = new QTextBrowser;
-    QWidget* w = window_.get();
-    w->setObjectName("helpWindow");
-    w->setWindowTitle("Pondrel Help");
-    w->resize(720, 640);
+    main->setObjectName("helpWindow");
+    main->setWindowTitle("Pondrel Help");
+    main->resize(720, 640);
     browser_->setObjectName("helpBrowser");
+    browser_->setAccessibleName("Pondrel Help");
     browser_->setOpenExternalLinks(true);
+    // A caret to read by, line by line and word by word, as well as the
+    // links by Tab and Enter.
+    browser_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
 
     QToolButton* back = NavigationButton(w, "helpBack", "&Back", QKeySequence(Qt::ALT | Qt::Key_Left),
                                          "Alt+Left");
@@ -64,12 +72,12 @@ void HelpWindow::Build() {
     back->defaultAction()->setEnabled(false);
     forward->defaultAction()->setEnabled(false);
 
-    auto* close = new QAction("Close", w);
+    auto* close = new QAction("Close", main);
     close->setObjectName("helpClose");
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     close->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(close, &QAction::triggered, w, &QWidget::close);
-    w->addAction(close);
+    QObject::connect(close, &QAction::triggered, main, &QWidget::close);
+    main->addAction(close);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(4, 4, 4, 0);

@@ -94,18 +94,50 @@ void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watche
     Watcher() = std::move(watcher);
 }
 
-void SetSpokenName(QWidget& control, const QString& name) {
-    if (control.accessibleName() == name) return;
-    control.setAccessibleName(name);  // Qt tells the platform itself
-    if (Watcher()) Watcher()(QAccessibleEvent(&control, QAccessible::NameChanged));
+namespace {
+
+std::set<CanvasWidget*>& Canvases() {
+    static std::set<CanvasWidget*> canvases;
+    return canvases;
 }
 
-void InstallCanvasAccessibility() {
+bool& KeptAlways() {
+    static bool always = false;
+    return always;
+}
+
+void Keep(bool kept) {
+    if (kept == CanvasTexts::Kept()) return;
+    CanvasTexts::SetKept(kept);
+    if (!kept) return;
+    // What is on the canvases now was drawn while nobody kept it.
+    for (CanvasWidget* canvas : Canvases())
+        canvas->RequestPaint();
+}
+
+class ActivationWatch : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override { Keep(active || KeptAlways()); }
+};
+
+}  // namespace
+
+void KeepCanvasTexts(bool always) {
+    KeptAlways() = always;
+    Keep(always || QAccessible::isActive());
+}
+
+void InstallCanvasAccessibility(CanvasWidget& canvas) {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
+        static ActivationWatch watch;
+        CanvasTexts::SetKept(KeptAlways() || QAccessible::isActive());
+        QAccessible::installActivationObserver(&watch);
         return true;
     }();
     (void)installed;
+    Canvases().insert(&canvas);
+    QObject::connect(&canvas, &QObject::destroyed, [key = &canvas] { Canvases().erase(key); });
 }
 
 void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued) {

@@ -17,8 +17,17 @@ namespace pondrel {
 
 class CanvasWidget;
 
-// Registers the canvas's accessible interface with Qt (once per program).
-void InstallCanvasAccessibility();
+// Registers the canvas's accessible interface with Qt (once per program)
+// and keeps the canvas's texts only while an assistive client is active:
+// Qt makes the interfaces when a window shows, whether or not a screen
+// reader listens, and keeping the texts costs about a tenth of an editor
+// move. When a client comes, the canvas is painted again, which gives its
+// texts.
+void InstallCanvasAccessibility(CanvasWidget& canvas);
+// Tests: keeps the texts whether or not an assistive client is active
+// (`always` false: only while one is). Turning it on paints the canvases
+// again, as a client's arrival does.
+void KeepCanvasTexts(bool always);
 
 // The texts changed: tells the platform once the current event is done.
 // `queued` is the canvas's flag that coalesces a burst of changes.
@@ -29,8 +38,6 @@ void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued);
 // and tests still want to know what would have been told.
 void Tell(QAccessibleEvent& event);
 void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watcher);
-// Gives a control a new accessible name; whoever listens hears the change.
-void SetSpokenName(QWidget& control, const QString& name);
 
 // A read-only text as AT-SPI's Text interface offers it: the whole string,
 // its characters spread evenly over the shown rectangle.
@@ -65,6 +72,7 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
 
     // Brings the children up to date with the canvas and tells the platform
     // of every text that came or went.

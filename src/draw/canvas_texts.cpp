@@ -56,6 +56,17 @@ CanvasRect CanvasTexts::Entry::Bounds() const {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
+void CanvasTexts::SetKept(bool kept) {
+    if (kept_ && !kept) ++keptSince_;
+    kept_ = kept;
+}
+
+void CanvasTexts::Fresh() const {
+    if (since_ == keptSince_) return;
+    since_ = keptSince_;
+    entries_.clear();
+}
+
 void CanvasTexts::Changed() {
     ++revision_;
     if (changed_) changed_();
@@ -84,7 +95,8 @@ bool CanvasTexts::Remove(Gone gone, bool withinClip) {
 }
 
 void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool heading, int font) {
-    if (Blank(text)) return;
+    if (!kept_ || Blank(text)) return;
+    Fresh();
     Entry* last = entries_.empty() ? nullptr : &entries_.back();
     const bool inBlock = blockDepth_ > 0 && last != nullptr && last->serial == blockSerial_;
     // Drawn straight after the last text, on its line: the same text goes on.
@@ -117,12 +129,16 @@ void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool head
 }
 
 void CanvasTexts::Cover(double x1, double y1, double x2, double y2) {
+    if (!kept_) return;
+    Fresh();
     const CanvasRect area{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
     if (Remove([&](const Piece& p) { return area.Contains(p.rect.CentreX(), p.rect.CentreY()); }, true))
         Changed();
 }
 
 void CanvasTexts::Clear() {
+    if (!kept_) return;
+    Fresh();
     if (Remove([](const Piece&) { return true; }, true)) Changed();
 }
 

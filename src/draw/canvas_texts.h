@@ -41,6 +41,14 @@ public:
     // A text drawn at `rect`. A text that starts where the last one ended, on
     // its line, continues it; one drawn over an earlier text replaces it.
     void Add(const std::string& text, const CanvasRect& rect, bool heading, int font = 0);
+
+    // Whether texts are kept at all, for every canvas: only while someone
+    // may ask for them (a screen reader), since keeping them costs about a
+    // tenth of a list move. While off, every change returns at once and the
+    // lists read empty; turned on again, a canvas holds what is drawn from
+    // then on. On unless switched off.
+    static void SetKept(bool kept);
+    static bool Kept() { return kept_; }
     // A filled area: texts whose middle it covers are gone from the picture.
     void Cover(double x1, double y1, double x2, double y2);
     void Clear();
@@ -53,7 +61,10 @@ public:
     void BeginBlock();
     void EndBlock();
 
-    const std::vector<Entry>& Entries() const { return entries_; }
+    const std::vector<Entry>& Entries() const {
+        Fresh();
+        return entries_;
+    }
     // Grows with every change.
     std::uint64_t Revision() const { return revision_; }
     // Called after every change (the canvas queues one notification).
@@ -62,13 +73,18 @@ public:
 
 private:
     void Changed();
+    // Drops what was kept before texts were last switched off.
+    void Fresh() const;
     bool Clipped(const CanvasRect& rect) const;
     // Removes the pieces `gone` names (outside the clip kept when
     // `withinClip`); true when any went.
     template <class Gone>
     bool Remove(Gone gone, bool withinClip);
 
-    std::vector<Entry> entries_;
+    static inline bool kept_ = true;
+    static inline std::uint64_t keptSince_ = 0;  // grows whenever keeping is switched off
+    mutable std::uint64_t since_ = 0;
+    mutable std::vector<Entry> entries_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t revision_ = 0;
     int blockDepth_ = 0;

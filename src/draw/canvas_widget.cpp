@@ -25,7 +25,7 @@ CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    InstallCanvasAccessibility();
+    InstallCanvasAccessibility(*this);
     texts_.SetChanged([this] { QueueCanvasTextsChanged(*this, texts_.notifyQueued); });
 }
 

@@ -6,10 +6,15 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QAccessible>
+#include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QSpacerItem>
 #include <algorithm>
+#include <QTimer>
+#include <QPointer>
 
 namespace pondrel {
 
@@ -45,9 +50,74 @@ void KeepTitleWhole(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Tells a screen reader that the owner window is active again once its
+// dialog has gone. Qt 6.4 tells of the window's activation before it counts
+// the window as active, so the platform hears "deactivated" instead, and a
+// screen reader stays silent until the user switches windows; checked with
+// Orca 43 after the file dialog. Told again, right after the window's own
+// activation (the window manager's answer comes a moment later).
+void TellActive(QWidget* window) {
+    QAccessible::State active;
+    active.active = true;
+    QAccessibleStateChangeEvent event(window, active);
+    QAccessible::updateAccessibility(&event);
+}
+
+class ActivationTeller : public QObject {
+public:
+    explicit ActivationTeller(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });  // the window never came back
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::WindowActivate) {
+            window_->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                if (window_->isActiveWindow()) TellActive(window_);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+class OwnerBack {
+public:
+    // Without a parent, the window that was active when the dialog was asked for.
+    explicit OwnerBack(QWidget* parent)
+        : window_(parent ? parent->window() : QApplication::activeWindow()) {}
+    ~OwnerBack() {
+        if (!window_ || !window_->isVisible()) return;
+        window_->activateWindow();
+        if (!QAccessible::isActive()) return;
+        if (window_->isActiveWindow()) {
+            QTimer::singleShot(0, window_, [w = window_] { if (w) TellActive(w); });
+            return;
+        }
+        new ActivationTeller(window_);
+        // Under some window managers Qt 6.4 never hears that the window has
+        // the keyboard again (checked with openbox): it is told so, once the
+        // dialog's window has surely gone.
+        QTimer::singleShot(150, window_, [w = window_] {
+            if (w && w->isVisible() && !w->isActiveWindow() && !QApplication::activeModalWidget() &&
+                !QApplication::activePopupWidget())
+                QApplication::setActiveWindow(w);
+        });
+    }
+    OwnerBack(const OwnerBack&) = delete;
+    OwnerBack& operator=(const OwnerBack&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+};
+
 }  // namespace
 
 int QtDialogs::MessageBox(const std::string& text, const std::string& title, int code) {
+    const OwnerBack back(parent_);
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromStdString(title));
     // Messages quote names and values from files: "<b>" in one is text.
@@ -119,6 +189,7 @@ private:
 };
 
 std::optional<std::string> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save) {
+    const OwnerBack back(parent);
     const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, spec, save);
     const NormalPointer arrow;
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;

@@ -19,6 +19,7 @@
 #include <array>
 
 #include "canvas_accessible.h"
+#include "canvas_focus.h"
 #include "canvas_scroll_bar.h"
 #include "editor_rules.h"
 #include "palette.h"
@@ -165,6 +166,7 @@ void EditorPanel::Impl::Build() {
     QWidget* parent = &ctx.canvas;
     wtext = new WeightBox(parent);
     wtext->setObjectName("wtext");
+    HoldSpokenFocus(*wtext);
     wtext->setMaxLength(5);
     wtext->setFrame(false);
     wtext->setTextMargins(0, 0, 0, 0);
@@ -212,7 +214,9 @@ void EditorPanel::Impl::ShowSelected() {
     // Selected, so that typing replaces the day's weight (the box takes at
     // most five characters and would refuse the new digits otherwise).
     wtext->selectAll();
-    SetSpokenName(*wtext, QString::fromStdString(WeightBoxName(Log(), ctx.state.table, win.s)));
+    wtext->setAccessibleName(QString::fromStdString(WeightBoxName(Log(), ctx.state.table, win.s)));
+    // The row is heard as the item the weight box is on.
+    SpeakFocus(*wtext, QString::fromStdString(EditorRowName(Log(), ctx.state.table, win.s)));
     PlaceWeightBox();
 }
 
@@ -294,6 +298,7 @@ void EditorPanel::Impl::OnScroll(int value) {
 void EditorPanel::Impl::OnDone(int index) {
     Store();
     if (index == 1) {
+        EndSpeakFocus(*wtext);
         wtext->hide();
         wscroll->hide();
         for (QPushButton* b : done) b->hide();

@@ -165,6 +165,12 @@ std::string WeightBoxName(const WeightLog& log, const StdTableData& table, int d
     return "Weight on " + ListDateText(table, DateOfPlanDay(log, day));
 }
 
+std::string EditorRowName(const WeightLog& log, const StdTableData& table, int day) {
+    const std::string date = ListDateText(table, DateOfPlanDay(log, day));
+    const std::string weight = WeightBoxText(log.Weights[static_cast<std::size_t>(day)]);
+    return weight.empty() ? date : date + ": " + weight + " lb";
+}
+
 CalendarMonth MakeCalendarMonth(const StdTableData& table, int month, int year) {
     CalendarMonth cal;
     cal.month = month;

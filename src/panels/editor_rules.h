@@ -83,6 +83,9 @@ std::string ListDateText(const StdTableData& table, const Date& date);
 
 // The weight box's name for plan day `day`: "Weight on Sep 15, 1996".
 std::string WeightBoxName(const WeightLog& log, const StdTableData& table, int day);
+// The selected row as a listener hears it: "Sep 15, 1996: 157.5 lb", or
+// the date alone for a day without a weight.
+std::string EditorRowName(const WeightLog& log, const StdTableData& table, int day);
 
 // ---- month calendar ----
 struct CalendarMonth {

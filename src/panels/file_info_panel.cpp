@@ -13,6 +13,8 @@
 
 #include "calendar.h"
 #include "canvas_accessible.h"
+#include "canvas_focus.h"
+#include "canvas_texts.h"
 #include "canvas_routines.h"
 #include "file_info_rules.h"
 #include "value_label.h"
@@ -97,6 +99,7 @@ void FileInfoPanel::Impl::Build() {
     }
     scroll = new QScrollBar(Qt::Horizontal, &canvas);
     scroll->setObjectName("nscroll");
+    HoldSpokenFocus(*scroll);
     scroll->setFocusPolicy(Qt::StrongFocus);
     // A value box counts up to the right: Right, Up and PageUp raise the
     // value (Qt's scroll bar default runs the keys the other way).
@@ -108,6 +111,7 @@ void FileInfoPanel::Impl::Build() {
     auto makeButton = [&](const char* name) {
         auto* b = new QPushButton("&OK", &canvas);
         b->setObjectName(name);
+        HoldSpokenFocus(*b);
         b->setFocusPolicy(Qt::StrongFocus);
         b->installEventFilter(this);
         b->hide();
@@ -170,8 +174,10 @@ void FileInfoPanel::Impl::SetUpScroll() {
 
 // The scroll bar tells a listener which field it changes and its value.
 void FileInfoPanel::Impl::NameScroll() {
-    SetSpokenName(*scroll, QString::fromStdString("Change " + FileInfoFieldName(field) + ": " +
-                                                     FileInfoFieldValue(Log(), Table(), field)));
+    const std::string value = FileInfoFieldValue(Log(), Table(), field);
+    scroll->setAccessibleName(QString::fromStdString("Change " + FileInfoFieldName(field) + ": " + value));
+    // The field is heard as the item the scroll bar is on.
+    SpeakFocus(*scroll, QString::fromStdString(FileInfoFieldName(field) + ": " + value));
 }
 
 void FileInfoPanel::Impl::StoreScrollValue() {
@@ -213,6 +219,14 @@ void FileInfoPanel::Impl::Lock(QPushButton* ok) {
     done->setEnabled(false);
     ok->show();
     ok->raise();
+    // The message is read out as an alert as soon as the button has the keyboard.
+    std::string text;
+    for (const CellText& line : shown.lines) {
+        const std::string s = SpokenText(line.text);
+        if (s.empty()) continue;
+        text += (text.empty() ? "" : " ") + s;
+    }
+    SpeakFocus(*ok, QString::fromStdString(text), SpokenRole::Alert);
     ok->setFocus(Qt::OtherFocusReason);
 }
 
@@ -243,6 +257,7 @@ bool FileInfoPanel::Impl::RunWeeklyChangeCheck() {
 }
 
 void FileInfoPanel::Impl::CloseMessage(QPushButton* ok) {
+    EndSpeakFocus(*ok);
     ok->hide();
     scroll->setEnabled(true);
     done->setEnabled(true);
@@ -253,6 +268,7 @@ void FileInfoPanel::Impl::CloseMessage(QPushButton* ok) {
 }
 
 void FileInfoPanel::Impl::HideControls() {
+    EndSpeakFocus(*scroll);
     for (QLabel* label : labels) label->hide();
     scroll->hide();
     done->hide();

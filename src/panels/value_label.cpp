@@ -21,8 +21,9 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
-        s.focusable = true;
-        s.focused = Label()->Selected();
+        // Selected, never focused: the keyboard stays on the scroll bar, whose
+        // item speaks for the field.
+        s.selectable = true;
         s.selected = Label()->Selected();
         return s;
     }
@@ -65,7 +66,6 @@ void ValueLabel::SetSelected(bool selected) {
     if (selected == selected_) return;
     selected_ = selected;
     QAccessible::State changed;
-    changed.focused = true;
     changed.selected = true;
     QAccessibleStateChangeEvent event(this, changed);
     Tell(event);

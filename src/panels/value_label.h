@@ -5,7 +5,7 @@ namespace pondrel {
 
 // A value box of a panel: it shows one field's value and may be the field
 // being changed. A screen reader hears the field's name (the accessible
-// name), the value as its text, and the selected box as the focused one.
+// name), the value as its text, and the box being changed as selected.
 class ValueLabel : public QLabel {
     Q_OBJECT
 public:

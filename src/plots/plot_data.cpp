@@ -154,7 +154,7 @@ std::string ReadoutValue(double value) { return FormatPicture(value, " ###.0 lb"
 std::string CursorName(const StdTableData& table, double dayNumber, double value) {
     std::string reading = ReadoutValue(value);
     reading.erase(0, reading.find_first_not_of(' '));
-    return "Cursor on " + PlotDateText(table, dayNumber) + ", " + reading;
+    return PlotDateText(table, dayNumber) + ": " + reading;
 }
 
 DateTag DateTagGeometry(double dayX, double tagWidth) {

@@ -71,7 +71,7 @@ std::string ReadoutDateText(const StdTableData& table, double dayNumber);
 std::string ReadoutValue(double value);
 
 // The day scroll bar's name: the cursor's date and the value it reads,
-// "Cursor on Sep 15, 1996, 150.0 lb".
+// "Sep 15, 1996: 150.0 lb".
 std::string CursorName(const StdTableData& table, double dayNumber, double value);
 
 // The date tag above the plot for a cursor at canvas x `dayX`.

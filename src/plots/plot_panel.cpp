@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas_accessible.h"
+#include "canvas_focus.h"
 #include "canvas_routines.h"
 #include "canvas_scroll_bar.h"
 #include "picture.h"
@@ -103,6 +103,8 @@ void PlotPanel::Impl::MakeControls() {
     CanvasWidget& canvas = ctx.canvas;
     hsbDate = new DayScrollBar(&canvas);
     hsbDate->setObjectName("hsbDate");
+    hsbDate->setAccessibleName("Day");
+    HoldSpokenFocus(*hsbDate);
     hsbDate->setFocusPolicy(Qt::StrongFocus);
     hsbDate->setSingleStep(1);
     hsbDate->setPageStep(7);
@@ -124,6 +126,9 @@ void PlotPanel::Impl::MakeControls() {
     okButton->setObjectName("plot_done_1");
     canvas.Place(okButton, QRectF(484, 326, 64, 21));
     QObject::connect(okButton, &QPushButton::clicked, okButton, [this] { Close(); });
+    // Tab goes as the screen reads: the scroll bar, then OK below it, then Print beside OK.
+    QWidget::setTabOrder(hsbDate, okButton);
+    QWidget::setTabOrder(okButton, printButton);
     ShowControls(false);
 }
 
@@ -278,8 +283,9 @@ void PlotPanel::Impl::DrawReadout() {
     TextAt(c, date, 62, r0, QB(11));
     TextRight(c, value, 77, r0, QB(15));
     c.SetFontScale(1.0);
-    SetSpokenName(*hsbDate, QString::fromStdString(CursorName(
-                                ctx.state.table, Log().StartDayNumber + data.CursorDay - 1, Value(data.CursorDay))));
+    // The day is heard as the item the scroll bar is on.
+    SpeakFocus(*hsbDate, QString::fromStdString(CursorName(ctx.state.table, Log().StartDayNumber + data.CursorDay - 1,
+                                                           Value(data.CursorDay))));
 }
 
 // Where the cursor on `day` draws: its two lines, its circle and the date
@@ -389,6 +395,7 @@ void PlotPanel::Impl::OnScroll(int value) {
 
 void PlotPanel::Impl::Close() {
     ShowControls(false);
+    EndSpeakFocus(*hsbDate);
     open = false;
     cursorArmed = false;
     C().SetBackColor(QB(15));

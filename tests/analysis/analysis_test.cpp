@@ -170,6 +170,20 @@ TEST(AnalysisSheetTest, RangeRowByHeightClampedToTheTable) {
     }
 }
 
+// A rate row as a listener hears it: each figure after its column's
+// heading; nothing when there is no table.
+TEST(AnalysisSheetTest, SpokenRateRows) {
+    const WeightLog log = Profile(0, 25, 5, 6, 1, 150);
+    const AnalysisSheet s = ComputeAnalysisSheet(log, MadeTable(), 160, "X");
+    ASSERT_TRUE(s.tablePresent);
+    EXPECT_EQ(SpokenRateRow(s, 1), "Calories Per Day " + FormatPicture(s.rows[0].calories, "0000") +
+                                       ", Lose Per Week 0.5 lb, Weeks to Goal 20.0");
+    EXPECT_EQ(SpokenRateRow(s, 4).substr(SpokenRateRow(s, 4).find(',')), ", Lose Per Week 2.0 lb, Weeks to Goal 5.0");
+    EXPECT_EQ(SpokenRateRow(ComputeAnalysisSheet(Profile(0, 25, 5, 6, 1, 160), MadeTable(), 160, "X"), 1), "");
+    const AnalysisSheet gain = ComputeAnalysisSheet(Profile(0, 25, 5, 6, 1, 170), MadeTable(), 160, "X");
+    EXPECT_NE(SpokenRateRow(gain, 2).find(", Gain Per Week 1.0 lb, "), std::string::npos);
+}
+
 TEST(AnalysisSheetTest, HeightBeyondTheTableFromAFileUsesTheLastRow) {
     StdTableData table;
     ASSERT_TRUE(LoadStdTable(std::string(PONDREL_DATA) + "/table.dat", table).ok);

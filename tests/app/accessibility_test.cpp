@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,20 @@ protected:
     static std::string Name(QWidget* widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
     }
+    static QAccessible::Id IdOf(QWidget* widget) {
+        return QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget));
+    }
+    // Every object of the window that reports the focus, by name.
+    std::vector<std::string> Focused() {
+        std::vector<std::string> out;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
+            if (!i) return;
+            if (i->state().focused && !i->state().invisible) out.push_back(i->text(QAccessible::Name).toStdString());
+            for (int k = 0; k < i->childCount(); ++k) walk(i->child(k));
+        };
+        walk(QAccessible::queryAccessibleInterface(w.get()));
+        return out;
+    }
 
     QTemporaryDir dir;
     testing::ScriptedDialogs dialogs;
@@ -195,7 +210,27 @@ TEST_F(AccessibilityTest, AnalysisReadsRowByRowInWholeSentences) {
     std::vector<std::string> buttons;
     for (const Heard& h : Children())
         if (!h.drawn) buttons.push_back(h.name);
-    EXPECT_EQ(buttons, (std::vector<std::string>{"OK", "Print"}));
+    // The calorie table's keyboard item stands at the table's left end.
+    const std::string firstRow = "Calories Per Day 2390, Lose Per Week 0.5 lb, Weeks to Goal 14.0";
+    EXPECT_EQ(buttons, (std::vector<std::string>{firstRow, "OK", "Print"}));
+
+    // Tab goes OK, Print, the table; Down there is heard as the next row.
+    QWidget* table = Find("calorie_table");
+    EXPECT_EQ(Focused(), std::vector<std::string>{"OK"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(Focused(), std::vector<std::string>{firstRow});
+    events.clear();
+    const QAccessible::Id before = IdOf(table);
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(Name(table), "Calories Per Day 2150, Lose Per Week 1.0 lb, Weeks to Goal 7.0");
+    EXPECT_EQ(Count(QAccessible::Focus, table), 1);
+    EXPECT_NE(IdOf(table), before);  // a new object to the screen reader
+    QTest::keyClick(table, Qt::Key_End);
+    EXPECT_EQ(Name(table).substr(0, 40), "Calories Per Day 1630, Lose Per Week 2.0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
 
     // A new size draws the panel anew: the same texts, none twice.
     w->showNormal();
@@ -227,13 +262,20 @@ TEST_F(AccessibilityTest, WeightPlotTellsTheCursorMove) {
     EXPECT_LT(IndexOf("File: NEW"), IndexOf("WEIGHT RESULTS"));
     EXPECT_LT(IndexOf("WEIGHT RESULTS"), IndexOf("Sep 15:"));
     ExpectEachChildWasDrawn();
-    EXPECT_EQ(Name(hsb), "Cursor on Sep 15, 1996, 157.0 lb");
+    EXPECT_EQ(Name(hsb), "Sep 15, 1996: 157.0 lb");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(hsb)->role(), QAccessible::ListItem);
+    EXPECT_EQ(CanvasInterface()->text(QAccessible::Name), "Weight plot");
+    EXPECT_EQ(Focused(), std::vector<std::string>{"Sep 15, 1996: 157.0 lb"});
 
+    // Each move is a focus event on a new object named for the new day.
     events.clear();
+    const QAccessible::Id before = IdOf(hsb);
     QTest::keyClick(hsb, Qt::Key_Left);  // to the recorded day before
     Settle();
-    EXPECT_EQ(Name(hsb), "Cursor on Sep 8, 1996, 158.5 lb");
-    EXPECT_EQ(Count(QAccessible::NameChanged, hsb), 1);
+    EXPECT_EQ(Name(hsb), "Sep 8, 1996: 158.5 lb");
+    EXPECT_EQ(Count(QAccessible::Focus, hsb), 1);
+    EXPECT_NE(IdOf(hsb), before);
+    EXPECT_EQ(Focused(), std::vector<std::string>{"Sep 8, 1996: 158.5 lb"});
     EXPECT_TRUE(Has("Sep 8, 1996"));   // the date tag
     EXPECT_FALSE(Has("Sep 15, 1996"));
     EXPECT_EQ(IndexOf("Sep 8:") + 1, IndexOf("158.5 lb"));
@@ -253,7 +295,7 @@ TEST_F(AccessibilityTest, GoalPlotReadsItsSentences) {
     for (const char* label : {"3", "2", "1", "0", "-1", "-2", "-3"}) EXPECT_TRUE(Has(label)) << label;
     EXPECT_LT(IndexOf("3"), IndexOf("-3"));
     ExpectEachChildWasDrawn();
-    EXPECT_EQ(Name(Find("hsbDate")), "Cursor on Sep 15, 1996, -2.2 lb");
+    EXPECT_EQ(Name(Find("hsbDate")), "Sep 15, 1996: -2.2 lb");
 }
 
 TEST_F(AccessibilityTest, EditorTellsTheSelectionMove) {
@@ -269,16 +311,19 @@ TEST_F(AccessibilityTest, EditorTellsTheSelectionMove) {
     EXPECT_TRUE(Has("Sep 1996"));
     for (const char* day : {"1", "15", "30", "S", "M"}) EXPECT_TRUE(Has(day)) << day;
     ExpectEachChildWasDrawn();
-    EXPECT_EQ(Name(wtext), "Weight on Sep 20, 1996");
+    EXPECT_EQ(Name(wtext), "Sep 20, 1996");  // no weight that day
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(wtext)->role(), QAccessible::EditableText);
     EXPECT_EQ(Name(Find("wscroll")), "Plan day");
+    EXPECT_EQ(CanvasInterface()->text(QAccessible::Name), "Weight editor");
+    EXPECT_EQ(Focused(), std::vector<std::string>{"Sep 20, 1996"});
 
     wtext->clear();
     QTest::keyClicks(wtext, "155");
     events.clear();
     QTest::keyClick(wtext, Qt::Key_Up);
     Settle();
-    EXPECT_EQ(Name(wtext), "Weight on Sep 19, 1996");
-    EXPECT_EQ(Count(QAccessible::NameChanged, wtext), 1);
+    EXPECT_EQ(Name(wtext), "Sep 19, 1996");
+    EXPECT_EQ(Count(QAccessible::Focus, wtext), 1);
     // The row left behind shows its new weight; the calendar moved its mark.
     EXPECT_EQ(IndexOf("Sep 20, 1996") + 1, IndexOf("155"));
     EXPECT_GE(Count(QAccessible::ObjectCreated), 3);
@@ -297,37 +342,43 @@ TEST_F(AccessibilityTest, FileInfoLabelsCarryTheirFields) {
                                         "Start year = 1996", "Weight", "Start weight = 160", "Goal:", "Date",
                                         "Goal month = Mar", "Goal day = 1"}));
     for (const char* h : {"Sex = Female", "Age = 30", "Height feet = 5", "Height inches = 6", "Build = Medium",
-                          "Change Goal weight: 150 = 150", "OK = "})
+                          "Goal weight: 150 = 150", "OK = "})
         EXPECT_NE(std::find(heard.begin(), heard.end(), h), heard.end()) << h;
     ExpectEachChildWasDrawn();
 
     auto label = [&](int i) {
         return QAccessible::queryAccessibleInterface(Find(QString("nlabel_%1").arg(i).toLatin1().constData()));
     };
-    auto focusedLabels = [&] {
+    // The box being changed is selected; the one focused object is the
+    // scroll bar, heard as the field it changes.
+    auto selectedLabels = [&] {
         std::vector<int> out;
         for (int i = 0; i < 13; ++i)
-            if (label(i)->state().focused) out.push_back(i);
+            if (label(i)->state().selected) out.push_back(i);
         return out;
     };
-    EXPECT_EQ(focusedLabels(), std::vector<int>{7});
+    EXPECT_EQ(selectedLabels(), std::vector<int>{7});
+    EXPECT_EQ(Focused(), std::vector<std::string>{"Goal weight: 150"});
 
     events.clear();
     QTest::keyClick(nscroll, Qt::Key_Tab);
-    EXPECT_EQ(focusedLabels(), std::vector<int>{8});
-    EXPECT_EQ(Name(nscroll), "Change Sex: Female");
+    EXPECT_EQ(selectedLabels(), std::vector<int>{8});
+    EXPECT_EQ(Name(nscroll), "Sex: Female");
+    EXPECT_EQ(Count(QAccessible::Focus, nscroll), 1);
+    EXPECT_EQ(Focused(), std::vector<std::string>{"Sex: Female"});
     EXPECT_EQ(Count(QAccessible::StateChanged, Find("nlabel_7")), 1);
     EXPECT_EQ(Count(QAccessible::StateChanged, Find("nlabel_8")), 1);
 
     QTest::keyClick(nscroll, Qt::Key_Right);
-    EXPECT_EQ(Name(nscroll), "Change Sex: Male");
+    EXPECT_EQ(Name(nscroll), "Sex: Male");
+    EXPECT_EQ(Count(QAccessible::Focus, nscroll), 2);
     EXPECT_EQ(label(8)->textInterface()->text(0, -1), "Male");
     EXPECT_EQ(Count(QAccessible::TextUpdated, Find("nlabel_8")), 1);
 
     QTest::keyClick(nscroll, Qt::Key_Tab);
     QTest::keyClick(nscroll, Qt::Key_Tab);
-    EXPECT_EQ(Name(nscroll), "Change Height: 5 ft 6 in");
-    EXPECT_EQ(focusedLabels(), (std::vector<int>{10, 11}));
+    EXPECT_EQ(Name(nscroll), "Height: 5 ft 6 in");
+    EXPECT_EQ(selectedLabels(), (std::vector<int>{10, 11}));
     EXPECT_EQ(QApplication::focusWidget(), nscroll);  // the keyboard stays where it was
 }
 
@@ -339,6 +390,50 @@ TEST_F(AccessibilityTest, CheckMessageIsReadAsOneText) {
     Settle();
     EXPECT_TRUE(Has("Weight should not change by more than two pounds per week. Please adjust - suggestion shown."));
     ExpectEachChildWasDrawn();
+    // Its OK button has the keyboard and is heard as an alert with the message.
+    QWidget* ok = Find("crate_ok");
+    EXPECT_EQ(QApplication::focusWidget(), ok);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ok)->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(Focused(), std::vector<std::string>{
+                             "Weight should not change by more than two pounds per week. Please adjust - suggestion shown."});
+    QTest::keyClick(ok, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ok)->role(), QAccessible::Button);
+}
+
+// Tab in a plot goes as the screen reads: the day, OK below it, Print beside OK.
+TEST_F(AccessibilityTest, PlotTabOrderIsTheScreens) {
+    LoadPlan();
+    Run(CmdWeightPlot);
+    ASSERT_EQ(QApplication::focusWidget(), Find("hsbDate"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Find("plot_done_1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Find("plot_done_0"));
+    EXPECT_EQ(Focused(), std::vector<std::string>{"Print"});
+}
+
+// With no assistive client the canvas keeps no texts (they cost a tenth of
+// a list move), and its pictures are the same; when one comes, the canvas
+// is painted again and has them all.
+TEST_F(AccessibilityTest, TextsAreKeptOnlyWhileAClientListens) {
+    LoadPlan();
+    KeepCanvasTexts(false);
+    ASSERT_FALSE(QAccessible::isActive());  // a headless platform has no client
+    Run(CmdEdit);
+    EXPECT_TRUE(w->Canvas().DrawnTexts().Entries().empty());
+    auto* wtext = Find<QLineEdit>("wtext");
+    for (int i = 0; i < 22; ++i) QTest::keyClick(wtext, Qt::Key_Down);  // past the bottom: the list scrolls
+    Settle();
+    EXPECT_TRUE(w->Canvas().DrawnTexts().Entries().empty());
+    const QImage moved = w->Canvas().Image().copy();
+    w->Canvas().PaintNow();
+    EXPECT_TRUE(w->Canvas().Image() == moved);
+
+    KeepCanvasTexts(true);
+    Settle();
+    EXPECT_TRUE(Has("EDIT WEIGHTS"));
+    EXPECT_TRUE(Has("Sep 2, 1996") || Has("Oct 12, 1996"));
 }
 
 }  // namespace

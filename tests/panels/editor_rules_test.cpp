@@ -146,6 +146,16 @@ TEST(EditorTexts, CellAndBox) {
     EXPECT_EQ(WeightCellText(99.25), "99.3");
 }
 
+// What a listener hears of the selected row: its date, and its weight when it has one.
+TEST(EditorTexts, RowNames) {
+    WeightLog log = Plan({12, 30, 1996}, 5, 0);
+    log.Weights[1] = 150.5;
+    log.Weights[3] = 150;
+    EXPECT_EQ(EditorRowName(log, Table(), 1), "Dec 30, 1996: 150.5 lb");
+    EXPECT_EQ(EditorRowName(log, Table(), 2), "Dec 31, 1996");
+    EXPECT_EQ(EditorRowName(log, Table(), 3), "Jan 1, 1997: 150 lb");
+}
+
 TEST(EditorTexts, KeyFilterLetsOnlyDigitsPointCommaAndBackspace) {
     std::string typed;
     for (char c : std::string("7a5,5"))
