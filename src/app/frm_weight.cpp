@@ -21,20 +21,15 @@
 #include <QWindow>
 #include <algorithm>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "about_box.h"
 #include "analysis_panel.h"
 #include "atomic_file.h"
 #include "editor_panel.h"
 #include "file_info_panel.h"
-#include "file_names.h"
 #include "palette.h"
 #include "plot_panel.h"
 #include "message_text.h"
 #include "tool_pictures.h"
-#include "weight_file.h"
 
 namespace pondrel {
 
@@ -97,10 +92,6 @@ private:
     bool keysOn_ = true;
 };
 
-std::string FolderOf(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
-}
-
 }  // namespace
 
 FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
@@ -110,6 +101,8 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     QApplication::setWindowIcon(AppIcon());
     canvas_ = new CanvasWidget(this);
     setCentralWidget(canvas_);
+    FileWindow& window = *this;
+    files_ = std::make_unique<FileCommands>(state_, env_.dialogs, *canvas_, window);
     timer1_.setObjectName("Timer1");
     timer1_.setInterval(1000);
     connect(&timer1_, &QTimer::timeout, this, &FrmWeight::Timer1_Tick);
@@ -404,9 +397,9 @@ void FrmWeight::RunCommand(int code) {
     state_.CurrentView = static_cast<std::int16_t>(code);
     opening_ = code;
     switch (code) {
-        case CmdNew: CmdNewFile(); break;
-        case CmdOpen: CmdOpenFile(); break;
-        case CmdSaveAs: SaveFile(true); break;
+        case CmdNew: files_->NewFile(); break;
+        case CmdOpen: files_->OpenFile(); break;
+        case CmdSaveAs: files_->SaveFile(true); break;
         case CmdExit: CmdExitProgram(); break;
         case CmdEdit: state_.PaintReady = 1; [[fallthrough]];
         case CmdChangeInfo:
@@ -447,87 +440,10 @@ void FrmWeight::ShowMainDisplay() {
 }
 
 int FrmWeight::AskToSave(const std::string& title, const std::string& action) {
-    return env_.dialogs.MessageBox("Do you want to save the current file before you " + action,
-                                   title, MbYesNoCancelQuestion);
+    return files_->AskToSave(title, action);
 }
 
-bool FrmWeight::HandleSaveAnswer() {
-    switch (state_.SaveAnswer) {
-        // A Yes whose save did not happen stops the command like Cancel, so
-        // the unsaved data are never thrown away.
-        case IdYes: return SaveFile(false);
-        case IdCancel: return false;
-        default: return true;
-    }
-}
-
-void FrmWeight::CmdNewFile() {
-    state_.SaveAnswer = 1;
-    if (!state_.doc.Saved) {
-        state_.SaveAnswer = static_cast<std::int16_t>(AskToSave("New Weight File", "start a new file?"));
-        if (!HandleSaveAnswer()) {
-            ShowMainDisplay();
-            return;
-        }
-    }
-    state_.doc.Saved = false;
-    state_.CurrentView = CmdNew;
-    state_.doc.FileTitle = "NEW";
-    SetCaption();
-    PanelFor(CmdNew)->Open(CmdNew);
-}
-
-void FrmWeight::CmdOpenFile() {
-    state_.CurrentView = -1;
-    state_.SaveAnswer = 1;
-    if (!state_.doc.Saved) {
-        state_.SaveAnswer = static_cast<std::int16_t>(AskToSave("Open Weight File", "open another file?"));
-        if (!HandleSaveAnswer()) {
-            state_.OpenRecent = false;
-            return;
-        }
-    }
-    std::string chosen;
-    if (!state_.OpenRecent) {
-        FileDialogSpec spec;
-        spec.title = "Open Weight File";
-        spec.filter = "Weight Files (*.wyw)";
-        spec.initialName = "*.wyw";
-        spec.fileMustExist = true;
-        spec.folder = DialogFolder();
-        const auto name = env_.dialogs.OpenFileName(spec);
-        if (!name) return;
-        chosen = *name;
-    } else {
-        chosen = state_.RecentPick;
-    }
-    state_.OpenRecent = false;
-    const OpenTarget target = OpenNameHandling(chosen);
-
-    // Read into a copy: the current log is replaced only by a complete file.
-    auto copy = std::make_unique<WeightLog>();
-    FileIdentity read;
-    for (;;) {
-        *copy = state_.log;
-        FileResult r;
-        {
-            Hourglass wait(*canvas_);
-            r = ReadWeightFile(target.path, *copy, &read);
-        }
-        if (r) break;
-        if (env_.dialogs.MessageBox(r.error, "File Open Error", MbRetryCancelStop) != IdRetry) return;
-    }
-    state_.log = *copy;
-    knownPath_ = target.path;
-    knownIdentity_ = read;
-    state_.doc.FilePath = target.path;
-    state_.doc.FileTitle = target.title;
-    SetCaption();
-    RFile_Update(state_.recent, state_.doc.FilePath);
-    RefreshRecentMenu();
-    state_.doc.Saved = true;
-    lastFolder_ = FolderOf(state_.doc.FilePath);
-}
+void FrmWeight::OpenFileInfo() { PanelFor(CmdNew)->Open(CmdNew); }
 
 void FrmWeight::SaveCommand() {
     if (ended_) return;
@@ -535,101 +451,13 @@ void FrmWeight::SaveCommand() {
     SaveFile(state_.doc.FileTitle == "NEW");
 }
 
-namespace {
+bool FrmWeight::SaveFile(bool askName) { return files_->SaveFile(askName); }
 
-// The save dialog asks before a file it sees is replaced; a name that is a
-// link leading nowhere (or nowhere the dialog may look) it takes for a new
-// name. Such a name gets the same question here; "" when none is needed.
-std::string ReplaceQuestion(const std::string& path) {
-    struct stat entry {}, followed {};
-    if (lstat(path.c_str(), &entry) != 0 || stat(path.c_str(), &followed) == 0) return {};
-    std::string what = Escaped(WithoutFolder(path)) + " already exists";
-    if (S_ISLNK(entry.st_mode)) {
-        std::string link(4096, '\0');
-        const ssize_t n = readlink(path.c_str(), link.data(), link.size());
-        link.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        what += ": it is a link to " + Escaped(link);
-    }
-    return JoinSentences({what, "Do you want to replace it?"});
+std::string FrmWeight::UpperCase(const std::string& text) {
+    return QString::fromStdString(text).toUpper().toStdString();
 }
 
-std::string ChangedOnDiskQuestion(const std::string& path) {
-    const std::string name = QString::fromStdString(WithoutFolder(path)).toUpper().toStdString();
-    return Escaped(name) + " was changed on disk since it was opened. Save over it?";
-}
-
-}  // namespace
-
-bool FrmWeight::SaveFile(bool askName) {
-    state_.CurrentView = -1;
-    if (askName || state_.doc.FileTitle == "NEW") {
-        std::string chosen;
-        for (;;) {
-            FileDialogSpec spec;
-            spec.title = "Save Weight File As";
-            spec.filter = "Weight Files (*.wyw)";
-            spec.initialName = state_.doc.FileTitle + ".wyw";
-            spec.defaultSuffix = "wyw";
-            spec.confirmReplace = true;
-            spec.folder = DialogFolder();
-            const auto name = env_.dialogs.SaveFileName(spec);
-            if (!name) return false;
-            chosen = WithDefaultExtension(*name);
-            const std::string question = ReplaceQuestion(chosen);
-            if (question.empty()) break;
-            // No chooses another name, as in the dialog's own question.
-            const int answer = env_.dialogs.MessageBox(question, "Save Weight File As", MbYesNoCancelQuestion);
-            if (answer == IdYes) break;
-            if (answer != IdNo) return false;
-        }
-        state_.doc.FilePath = chosen;
-        state_.doc.FileTitle = SavedTitle(state_.doc.FilePath);
-        SetCaption();
-    }
-    const std::string& path = state_.doc.FilePath;
-    const bool existed = QFileInfo::exists(QString::fromStdString(path));
-    FileIdentity saved;
-    SaveOptions options;
-    options.saved = &saved;
-    // Another program's change to the file since it was opened or saved
-    // here is not overwritten unseen.
-    if (path == knownPath_) options.expected = knownIdentity_;
-    FileResult r;
-    {
-        Hourglass wait(*canvas_);
-        r = WriteWeightFile(path, state_.log, options);
-    }
-    if (r.changedOnDisk) {
-        if (env_.dialogs.MessageBox(ChangedOnDiskQuestion(path), "Save Weight File", MbYesNoCancelQuestion) !=
-            IdYes) {
-            state_.doc.Saved = false;
-            return false;
-        }
-        options.expected = {};
-        Hourglass wait(*canvas_);
-        r = WriteWeightFile(path, state_.log, options);
-    }
-    if (!r) {
-        state_.doc.Saved = false;
-        env_.dialogs.MessageBox(JoinSentences({r.error, FileLeftByFailedSave(r, existed),
-                                               "Your data are still here; save them under "
-                                               "another name or in another folder"}),
-                                "File Save Error", MbOk);
-        return false;
-    }
-    knownPath_ = path;
-    knownIdentity_ = saved;
-    if (!r.warning.empty()) env_.dialogs.MessageBox(r.warning, "Save Weight File", MbOk);
-    RFile_Update(state_.recent, path);
-    RefreshRecentMenu();
-    state_.doc.Saved = true;
-    lastFolder_ = FolderOf(path);
-    return true;
-}
-
-std::string FrmWeight::DialogFolder() const {
-    return lastFolder_.empty() ? DocumentsFolder() : lastFolder_;
-}
+std::string FrmWeight::DefaultFolder() { return DocumentsFolder(); }
 
 std::string DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -638,34 +466,15 @@ std::string DocumentsFolder() {
 }
 
 void FrmWeight::OpenRecentEntry(int index) {
-    if (ended_ || index < 0 || index >= state_.recent.RecentCount) return;
-    OpenNamedFile(state_.recent.RecentFile[index]);
+    if (!ended_ && files_->PickRecentEntry(index)) RunCommand(CmdOpen);
 }
 
 void FrmWeight::OpenNamedFile(const std::string& path) {
-    if (ended_ || path.empty()) return;
-    state_.RecentPick = path;
-    state_.OpenRecent = true;
-    RunCommand(CmdOpen);
+    if (!ended_ && files_->PickNamedFile(path)) RunCommand(CmdOpen);
 }
 
 void FrmWeight::CmdExitProgram() {
-    state_.CurrentView = -1;
-    state_.SaveAnswer = 1;
-    if (!state_.doc.Saved) {
-        state_.SaveAnswer = static_cast<std::int16_t>(AskToSave("Exit Pondrel", "exit?"));
-        if (!HandleSaveAnswer()) return;
-    }
-    const std::string iniPath = JoinPath(state_.StartDir, "weight.ini");
-    if (FileResult r = SaveRecentFiles(iniPath, state_.recent); !r) {
-        env_.dialogs.MessageBox(JoinSentences({r.error,
-                                               "The list of recent files is not kept; to keep it "
-                                               "next time, make sure Pondrel may write that file"}),
-                                "Exit Pondrel", MbOk);
-        End(1);
-        return;
-    }
-    End(0);
+    if (const int status = files_->Exit(); status >= 0) End(status);
 }
 
 void FrmWeight::End(int status) {

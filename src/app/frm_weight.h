@@ -10,6 +10,7 @@
 #include "app_state.h"
 #include "atomic_file.h"
 #include "canvas_widget.h"
+#include "file_commands.h"
 #include "help_viewer.h"
 #include "print_page.h"
 #include "user_dialogs.h"
@@ -43,7 +44,7 @@ struct AppEnvironment {
 // the documents folder, or the home folder when there is none.
 std::string DocumentsFolder();
 
-class FrmWeight : public QMainWindow {
+class FrmWeight : public QMainWindow, private FileWindow {
     Q_OBJECT
 public:
     explicit FrmWeight(AppEnvironment env);
@@ -51,7 +52,7 @@ public:
 
     // The router and the operations the panels and menus use.
     void RunCommand(int code);
-    void ShowMainDisplay();
+    void ShowMainDisplay() override;
     int AskToSave(const std::string& title, const std::string& action);
     // Returns true when the log was written.
     bool SaveFile(bool askName);
@@ -86,9 +87,12 @@ private:
     void BuildMenus();
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);
-    void SetCaption();
+    void SetCaption() override;
     void FitInsideScreen();
-    void RefreshRecentMenu();
+    void RefreshRecentMenu() override;
+    void OpenFileInfo() override;
+    std::string UpperCase(const std::string& text) override;
+    std::string DefaultFolder() override;
     void PaintRequest();
     void Redraw();
     void CanvasMousePress(QPointF point, Qt::MouseButton button);
@@ -99,18 +103,13 @@ private:
     Panel* PanelFor(int view);
     bool DrawOpeningPanel();
 
-    void CmdNewFile();
-    void CmdOpenFile();
     void CmdExitProgram();
-    bool HandleSaveAnswer();  // false: the command must stop
     void End(int status);
-    // Where the next Open or Save As dialog starts: the folder of the last
-    // file opened or saved in this run, else the user's documents folder.
-    std::string DialogFolder() const;
 
     AppEnvironment env_;
     AppState state_;
     CanvasWidget* canvas_ = nullptr;
+    std::unique_ptr<FileCommands> files_;
     FrmAbout* about_ = nullptr;
     std::unique_ptr<Panel> fileInfo_, editor_, plot_, analysis_;
 
@@ -131,11 +130,6 @@ private:
 
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open, or drawn itself in it
     int opening_ = -1;        // the command whose panel's Open is running
-    std::string lastFolder_;
-    // The file last read or written here, as it was then: a save over it
-    // first checks that no other program has changed it since.
-    std::string knownPath_;
-    FileIdentity knownIdentity_;
     bool ended_ = false;
     QTimer fitTimer_;  // runs from a restore until the window manager is done
     bool exitRefused_ = false;  // the last Exit stopped without ending
