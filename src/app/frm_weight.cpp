@@ -5,19 +5,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QStyleOptionToolButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 
@@ -30,40 +24,11 @@
 #include "plot_panel.h"
 #include "message_text.h"
 #include "tool_pictures.h"
+#include "toolbar.h"
 
 namespace pondrel {
 
 namespace {
-
-// Toolbar geometry in twips; 15 twips make one device-independent pixel.
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
-constexpr int kToolbarWidth = 7170, kToolbarHeight = 615;
-constexpr int kButtonSide = 375, kButtonTop = 120;
-constexpr int ButtonLeft(int i) { return i == 7 ? 3000 : 120 + 360 * i; }
-
-const char* const kTipText[kToolPictureCount] = {
-    "New Weight File", "Open Weight File", "Save Weight File", "Edit Weight File",
-    "Weight Plot",     "Goal Plot",        "Weight/Calorie Analysis", "Help!"};
-
-// A raised button that paints its picture itself at the screen's resolution.
-class PictureButton : public QToolButton {
-public:
-    PictureButton(int index, QWidget* parent) : QToolButton(parent), index_(index) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QToolButton::paintEvent(event);
-        QPainter p(this);
-        const qreal inset = std::max<qreal>(2.5, width() * 0.12);
-        QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        if (isDown()) box.translate(1, 1);
-        DrawToolPicture(p, index_, box);
-    }
-
-private:
-    int index_;
-};
 
 // The menu bar of the main display. While a panel is up its menus are
 // hidden, but the bar itself would still answer a lone Alt by taking the
@@ -103,9 +68,6 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     setCentralWidget(canvas_);
     FileWindow& window = *this;
     files_ = std::make_unique<FileCommands>(state_, env_.dialogs, *canvas_, window);
-    timer1_.setObjectName("Timer1");
-    timer1_.setInterval(1000);
-    connect(&timer1_, &QTimer::timeout, this, &FrmWeight::Timer1_Tick);
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(150);
     connect(&fitTimer_, &QTimer::timeout, this, &FrmWeight::FitInsideScreen);
@@ -165,10 +127,9 @@ bool FrmWeight::StartUp() {
         Redraw();
     });
     connect(canvas_, &CanvasWidget::mousePressed, this, &FrmWeight::CanvasMousePress);
-    connect(canvas_, &CanvasWidget::mouseMoved, this, &FrmWeight::BareMoved);
+    connect(canvas_, &CanvasWidget::mouseMoved, toolbar_, &Toolbar::BareMoved);
 
     state_.CurrentView = -1;
-    tipShown_ = -1;
     state_.doc.Saved = true;
     ShowMainDisplay();
     state_.PaintReady = 1;
@@ -266,64 +227,20 @@ void FrmWeight::BuildMenus() {
 }
 
 void FrmWeight::BuildToolbar() {
-    toolbar_ = new QFrame(canvas_);
-    toolbar_->setObjectName("Toolbar");
-    toolbar_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    toolbar_->setLineWidth(1);
-    toolbar_->setAutoFillBackground(true);
-    QPalette pal = toolbar_->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    pal.setColor(QPalette::Button, QColor(192, 192, 192));
-    toolbar_->setPalette(pal);
-    toolbar_->setGeometry(0, 0, Px(kToolbarWidth), Px(kToolbarHeight));
-    toolbar_->setMouseTracking(true);
-    toolbar_->installEventFilter(this);
-
-    for (int i = 0; i < kToolPictureCount; ++i) {
-        auto* b = new PictureButton(i, toolbar_);
-        b->setObjectName(QString("cmdTool_%1").arg(i));
-        b->setAccessibleName(kTipText[i]);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setGeometry(Px(ButtonLeft(i)), Px(kButtonTop), Px(kButtonSide), Px(kButtonSide));
-        b->setMouseTracking(true);
-        b->installEventFilter(this);
-        cmdTool_[i] = b;
-    }
-    const int toolCommand[] = {CmdNew, CmdOpen, 0, CmdEdit, CmdWeightPlot, CmdGoalPlot,
-                               CmdAnalysis, 0};
-    for (int i = 0; i < kToolPictureCount; ++i) {
-        connect(cmdTool_[i], &QToolButton::clicked, this, [this, i, code = toolCommand[i]] {
-            if (i == 2)
-                SaveCommand();
-            else if (i == 7)
-                HelpContents();
-            else
-                RunCommand(code);
-        });
-    }
-
-    lblTip_ = new QLabel(canvas_);
-    lblTip_->setObjectName("lblTip");
-    lblTip_->setAutoFillBackground(true);
-    lblTip_->hide();
-}
-
-// The tip's look is given when a tip is first shown: a style sheet is parsed
-// and a font of several families matched when the label is polished, which
-// would otherwise happen as the window first shows.
-void FrmWeight::StyleTip() {
-    if (tipStyled_) return;
-    tipStyled_ = true;
-    lblTip_->setStyleSheet(
-        "QLabel { background: rgb(255,255,192); color: black; border: 1px solid black;"
-        " padding: 0px 2px; }");
-    QFont tipFont(QStringList{"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
-    tipFont.setPointSizeF(9.75);
-    lblTip_->setFont(tipFont);
+    static constexpr int toolCommand[] = {CmdNew, CmdOpen, 0, CmdEdit, CmdWeightPlot, CmdGoalPlot,
+                                          CmdAnalysis, 0};
+    toolbar_ = new Toolbar(canvas_, this, [this](int i) {
+        if (i == 2)
+            SaveCommand();
+        else if (i == 7)
+            HelpContents();
+        else
+            RunCommand(toolCommand[i]);
+    });
 }
 
 void FrmWeight::SetMainControlsVisible(bool visible) {
-    toolbar_->setVisible(visible);
+    toolbar_->SetVisible(visible);
     for (QMenu* m : {mnuFile_, mnuOpt_, mnuHelp_}) m->menuAction()->setVisible(visible);
     // Hidden menus must not be reachable through their keys either.
     for (auto& [action, key] : shortcuts_) action->setShortcut(visible ? key : QKeySequence());
@@ -385,14 +302,14 @@ void FrmWeight::RunCommand(int code) {
             if (!panel->Commit()) return;
             behind = state_.CurrentView;
         }
-    HideTip();
+    toolbar_->HideTip();
     state_.CurrentCommand = static_cast<std::int16_t>(code);
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
         // Until the panel's Open has succeeded the canvas stays the cleared
         // main display: nothing of a panel that may yet refuse is drawn.
         panelOpen_ = false;
         SetMainControlsVisible(false);
-        timer1_.stop();
+        toolbar_->StopTipTimer();
     }
     state_.CurrentView = static_cast<std::int16_t>(code);
     opening_ = code;
@@ -447,7 +364,7 @@ void FrmWeight::OpenFileInfo() { PanelFor(CmdNew)->Open(CmdNew); }
 
 void FrmWeight::SaveCommand() {
     if (ended_) return;
-    HideTip();
+    toolbar_->HideTip();
     SaveFile(state_.doc.FileTitle == "NEW");
 }
 
@@ -479,13 +396,13 @@ void FrmWeight::CmdExitProgram() {
 
 void FrmWeight::End(int status) {
     ended_ = true;
-    timer1_.stop();
+    toolbar_->StopTipTimer();
     env_.quit(status);
 }
 
 void FrmWeight::HelpContents() {
     if (ended_) return;
-    HideTip();
+    toolbar_->HideTip();
     env_.help.ShowContents(JoinPath(state_.StartDir, "weight.hlp"));
 }
 
@@ -496,7 +413,7 @@ FrmAbout& FrmWeight::About() {
 
 void FrmWeight::ShowAbout() {
     if (ended_) return;
-    HideTip();
+    toolbar_->HideTip();
     About().exec();
 }
 
@@ -597,60 +514,7 @@ bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::MouseMove) {
-        for (int i = 0; i < kToolPictureCount; ++i)
-            if (watched == cmdTool_[i]) {
-                ToolMoved(i);
-                return false;
-            }
-        // A move a button did not take reaches the toolbar too; only the
-        // bare strip counts as leaving the buttons.
-        if (watched == toolbar_ &&
-            !toolbar_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
-            BareMoved();
-        // The canvas under the toolbar must not see it as a move over itself.
-        if (watched == toolbar_) return true;
-    }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void FrmWeight::HideTip() { lblTip_->hide(); }
-
-void FrmWeight::ToolMoved(int index) {
-    if (index == tipShown_) {
-        // Back on the button whose tip was last shown: a tick must not show
-        // the tip of the button the pointer has just left.
-        tipPending_ = index;
-        return;
-    }
-    HideTip();
-    // Enabling a running timer does not restart it: the tip comes one second
-    // after the pointer entered the button, however it moves there.
-    if (!timer1_.isActive() || index != tipPending_) timer1_.start();
-    tipPending_ = index;
-}
-
-void FrmWeight::BareMoved() {
-    tipShown_ = -1;
-    timer1_.stop();
-    HideTip();
-}
-
-void FrmWeight::Timer1_Tick() {
-    if (tipPending_ == tipShown_ || tipPending_ < 0 || tipPending_ >= kToolPictureCount) return;
-    tipShown_ = tipPending_;
-    timer1_.stop();
-    StyleTip();
-    lblTip_->setText(kTipText[tipShown_]);
-    lblTip_->adjustSize();
-    // Under the toolbar, one canvas unit below it, at the button's left edge.
-    const QPoint buttonLeft = cmdTool_[tipShown_]->mapTo(canvas_, QPoint(0, 0));
-    const QPointF logical =
-        canvas_->ToLogical(QPointF(buttonLeft.x(), toolbar_->y() + toolbar_->height()));
-    const QRectF device = canvas_->ToDevice(QRectF(logical.x(), logical.y() + 1, 0, 0));
-    lblTip_->move(device.topLeft().toPoint());
-    lblTip_->raise();
-    lblTip_->show();
 }
 
 }  // namespace pondrel

@@ -13,13 +13,11 @@
 #include "file_commands.h"
 #include "help_viewer.h"
 #include "print_page.h"
+#include "toolbar.h"
 #include "user_dialogs.h"
 
 class QAction;
-class QFrame;
-class QLabel;
 class QMenu;
-class QToolButton;
 
 namespace pondrel {
 
@@ -68,10 +66,10 @@ public:
     bool Ended() const { return ended_; }
 
     // Tool-tip state, visible for tests.
-    int TipPending() const { return tipPending_; }
-    int TipShown() const { return tipShown_; }
-    QTimer& Timer1() { return timer1_; }
-    void Timer1_Tick();
+    int TipPending() const { return toolbar_->TipPending(); }
+    int TipShown() const { return toolbar_->TipShown(); }
+    QTimer& Timer1() { return toolbar_->Timer1(); }
+    void Timer1_Tick() { toolbar_->Timer1_Tick(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,10 +94,6 @@ private:
     void PaintRequest();
     void Redraw();
     void CanvasMousePress(QPointF point, Qt::MouseButton button);
-    void HideTip();
-    void StyleTip();
-    void ToolMoved(int index);
-    void BareMoved();
     Panel* PanelFor(int view);
     bool DrawOpeningPanel();
 
@@ -120,13 +114,7 @@ private:
     QAction* mnuFileBar3_ = nullptr;
     std::vector<std::pair<QAction*, QKeySequence>> shortcuts_;
 
-    QFrame* toolbar_ = nullptr;
-    std::array<QToolButton*, 8> cmdTool_{};
-    QLabel* lblTip_ = nullptr;
-    bool tipStyled_ = false;
-    QTimer timer1_;
-    int tipPending_ = -1;
-    int tipShown_ = -1;
+    Toolbar* toolbar_ = nullptr;
 
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open, or drawn itself in it
     int opening_ = -1;        // the command whose panel's Open is running
