@@ -16,10 +16,12 @@
 #include <algorithm>
 
 #include "about_box.h"
+#include "access_keys.h"
 #include "analysis_panel.h"
 #include "atomic_file.h"
 #include "editor_panel.h"
 #include "file_info_panel.h"
+#include "first_opening.h"
 #include "palette.h"
 #include "plot_panel.h"
 #include "message_text.h"
@@ -68,6 +70,8 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     setCentralWidget(canvas_);
     FileWindow& window = *this;
     files_ = std::make_unique<FileCommands>(state_, env_.dialogs, *canvas_, window);
+    firstOpening_ = new FirstOpening(canvas_, this, [this] { BuildPanels(); }, [this] { return ended_; });
+    accessKeys_ = new InstantAccessKeys(this);
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(150);
     connect(&fitTimer_, &QTimer::timeout, this, &FrmWeight::FitInsideScreen);
@@ -118,7 +122,7 @@ bool FrmWeight::StartUp() {
     // a command needs one before that): the main display shows none of
     // their controls, and made here they would be measured, polished and
     // laid out again at every size the window passes through as it shows.
-    canvas_->installEventFilter(this);
+    firstOpening_->WatchFirstPaint();
 
     connect(canvas_, &CanvasWidget::paintRequested, this, &FrmWeight::PaintRequest);
     connect(canvas_, &CanvasWidget::resized, this, [this] {
@@ -137,7 +141,8 @@ bool FrmWeight::StartUp() {
 }
 
 // Right after the first paint of the main display, before any input is
-// handled; not at all when the program is already ending.
+// handled (or when a command needs a panel before that); not at all when the
+// program is already ending.
 void FrmWeight::BuildPanels() {
     if (fileInfo_) return;
     const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer, [this] { ShowMainDisplay(); },
@@ -146,22 +151,10 @@ void FrmWeight::BuildPanels() {
     editor_ = std::make_unique<EditorPanel>(ctx);
     plot_ = std::make_unique<PlotPanel>(ctx);
     analysis_ = std::make_unique<AnalysisPanel>(ctx);
-    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
+    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) accessKeys_->Watch(button);
     // Polished now, as the window's own showing would have done, rather than
     // at a panel's first opening.
     for (QWidget* control : canvas_->findChildren<QWidget*>()) control->ensurePolished();
-}
-
-// Right after the panels are made, not at all when the program is already
-// ending: the wait cursor an opening shows is loaded from the cursor theme
-// the first time it is set on a window, so it is set once on a window never
-// shown.
-void FrmWeight::PrepareFirstOpening() {
-    if (ended_) return;
-    QWindow unseen;
-    unseen.create();
-    unseen.setCursor(Qt::WaitCursor);
-    canvas_->MarkFirstOpeningPrepared();
 }
 
 // ---- menus and toolbar ------------------------------------------------------
@@ -490,31 +483,5 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
 }
 
 // ---- tool tips --------------------------------------------------------------
-
-bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == canvas_ && event->type() == QEvent::Paint) {
-        canvas_->removeEventFilter(this);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (ended_) return;
-                BuildPanels();
-                QMetaObject::invokeMethod(this, [this] { PrepareFirstOpening(); }, Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
-        return false;
-    }
-    if (event->type() == QEvent::Shortcut) {
-        // A panel button's access key clicks at once rather than after the
-        // pressed-look animation, so keys typed right behind it reach the
-        // view it leads to.
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
-            if (button->isEnabled() && button->isVisible()) button->click();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
 
 }  // namespace pondrel

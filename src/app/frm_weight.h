@@ -21,7 +21,9 @@ class QMenu;
 
 namespace pondrel {
 
+class FirstOpening;
 class FrmAbout;
+class InstantAccessKeys;
 class Panel;
 
 // Everything the window needs from outside the process.
@@ -76,12 +78,10 @@ protected:
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool StartUp();
     void BuildPanels();
-    void PrepareFirstOpening();
     void BuildMenus();
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);
@@ -115,6 +115,8 @@ private:
     std::vector<std::pair<QAction*, QKeySequence>> shortcuts_;
 
     Toolbar* toolbar_ = nullptr;
+    FirstOpening* firstOpening_ = nullptr;
+    InstantAccessKeys* accessKeys_ = nullptr;
 
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open, or drawn itself in it
     int opening_ = -1;        // the command whose panel's Open is running
