@@ -161,7 +161,7 @@ void FrmWeight::BuildPanels() {
 
 void FrmWeight::BuildMenus() {
     auto item = [this](QMenu* menu, const char* name, const char* caption,
-                       QKeySequence key, auto handler) {
+                       const QKeySequence& key, auto handler) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(name);
         if (!key.isEmpty()) {

@@ -45,7 +45,7 @@ private:
 
 }  // namespace
 
-Toolbar::Toolbar(CanvasWidget* canvas, QObject* parent, std::function<void(int)> clicked)
+Toolbar::Toolbar(CanvasWidget* canvas, QObject* parent, const std::function<void(int)>& clicked)
     : QObject(parent), canvas_(canvas) {
     timer1_.setObjectName("Timer1");
     timer1_.setInterval(1000);
@@ -115,8 +115,7 @@ bool Toolbar::eventFilter(QObject* watched, QEvent* event) {
         !toolbar_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
         BareMoved();
     // The canvas under the toolbar must not see it as a move over itself.
-    if (watched == toolbar_) return true;
-    return false;
+    return watched == toolbar_;
 }
 
 void Toolbar::HideTip() { lblTip_->hide(); }

@@ -22,7 +22,7 @@ class CanvasWidget;
 class Toolbar : public QObject {
 public:
     // `clicked` gets the index of the button clicked (its picture's).
-    Toolbar(CanvasWidget* canvas, QObject* parent, std::function<void(int)> clicked);
+    Toolbar(CanvasWidget* canvas, QObject* parent, const std::function<void(int)>& clicked);
 
     void SetVisible(bool visible);
     void HideTip();
