@@ -1,4 +1,8 @@
 #pragma once
+// The main window: start-up and shut-down, the menus, the router that opens
+// the panels and hands the file commands to FileCommands, and keeping the
+// window on the screen. The toolbar, the first-opening preparation and the
+// file commands each live in a room of their own.
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
