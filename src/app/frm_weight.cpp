@@ -5,70 +5,32 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QStyleOptionToolButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "about_box.h"
+#include "access_keys.h"
 #include "analysis_panel.h"
 #include "atomic_file.h"
 #include "editor_panel.h"
 #include "file_info_panel.h"
-#include "file_names.h"
+#include "first_opening.h"
 #include "palette.h"
 #include "plot_panel.h"
 #include "message_text.h"
 #include "tool_pictures.h"
-#include "weight_file.h"
+#include "toolbar.h"
 
 namespace pondrel {
 
 namespace {
-
-// Toolbar geometry in twips; 15 twips make one device-independent pixel.
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
-constexpr int kToolbarWidth = 7170, kToolbarHeight = 615;
-constexpr int kButtonSide = 375, kButtonTop = 120;
-constexpr int ButtonLeft(int i) { return i == 7 ? 3000 : 120 + 360 * i; }
-
-const char* const kTipText[kToolPictureCount] = {
-    "New Weight File", "Open Weight File", "Save Weight File", "Edit Weight File",
-    "Weight Plot",     "Goal Plot",        "Weight/Calorie Analysis", "Help!"};
-
-// A raised button that paints its picture itself at the screen's resolution.
-class PictureButton : public QToolButton {
-public:
-    PictureButton(int index, QWidget* parent) : QToolButton(parent), index_(index) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QToolButton::paintEvent(event);
-        QPainter p(this);
-        const qreal inset = std::max<qreal>(2.5, width() * 0.12);
-        QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-        if (isDown()) box.translate(1, 1);
-        DrawToolPicture(p, index_, box);
-    }
-
-private:
-    int index_;
-};
 
 // The menu bar of the main display. While a panel is up its menus are
 // hidden, but the bar itself would still answer a lone Alt by taking the
@@ -97,10 +59,6 @@ private:
     bool keysOn_ = true;
 };
 
-std::string FolderOf(const std::string& path) {
-    return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
-}
-
 }  // namespace
 
 FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
@@ -110,9 +68,10 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     QApplication::setWindowIcon(AppIcon());
     canvas_ = new CanvasWidget(this);
     setCentralWidget(canvas_);
-    timer1_.setObjectName("Timer1");
-    timer1_.setInterval(1000);
-    connect(&timer1_, &QTimer::timeout, this, &FrmWeight::Timer1_Tick);
+    FileWindow& window = *this;
+    files_ = std::make_unique<FileCommands>(state_, env_.dialogs, *canvas_, window);
+    firstOpening_ = new FirstOpening(canvas_, this, [this] { BuildPanels(); }, [this] { return ended_; });
+    accessKeys_ = new InstantAccessKeys(this);
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(150);
     connect(&fitTimer_, &QTimer::timeout, this, &FrmWeight::FitInsideScreen);
@@ -163,7 +122,7 @@ bool FrmWeight::StartUp() {
     // a command needs one before that): the main display shows none of
     // their controls, and made here they would be measured, polished and
     // laid out again at every size the window passes through as it shows.
-    canvas_->installEventFilter(this);
+    firstOpening_->WatchFirstPaint();
 
     connect(canvas_, &CanvasWidget::paintRequested, this, &FrmWeight::PaintRequest);
     connect(canvas_, &CanvasWidget::resized, this, [this] {
@@ -172,10 +131,9 @@ bool FrmWeight::StartUp() {
         Redraw();
     });
     connect(canvas_, &CanvasWidget::mousePressed, this, &FrmWeight::CanvasMousePress);
-    connect(canvas_, &CanvasWidget::mouseMoved, this, &FrmWeight::BareMoved);
+    connect(canvas_, &CanvasWidget::mouseMoved, toolbar_, &Toolbar::BareMoved);
 
     state_.CurrentView = -1;
-    tipShown_ = -1;
     state_.doc.Saved = true;
     ShowMainDisplay();
     state_.PaintReady = 1;
@@ -183,7 +141,8 @@ bool FrmWeight::StartUp() {
 }
 
 // Right after the first paint of the main display, before any input is
-// handled; not at all when the program is already ending.
+// handled (or when a command needs a panel before that); not at all when the
+// program is already ending.
 void FrmWeight::BuildPanels() {
     if (fileInfo_) return;
     const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer, [this] { ShowMainDisplay(); },
@@ -192,29 +151,17 @@ void FrmWeight::BuildPanels() {
     editor_ = std::make_unique<EditorPanel>(ctx);
     plot_ = std::make_unique<PlotPanel>(ctx);
     analysis_ = std::make_unique<AnalysisPanel>(ctx);
-    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) button->installEventFilter(this);
+    for (QPushButton* button : canvas_->findChildren<QPushButton*>()) accessKeys_->Watch(button);
     // Polished now, as the window's own showing would have done, rather than
     // at a panel's first opening.
     for (QWidget* control : canvas_->findChildren<QWidget*>()) control->ensurePolished();
-}
-
-// Right after the panels are made, not at all when the program is already
-// ending: the wait cursor an opening shows is loaded from the cursor theme
-// the first time it is set on a window, so it is set once on a window never
-// shown.
-void FrmWeight::PrepareFirstOpening() {
-    if (ended_) return;
-    QWindow unseen;
-    unseen.create();
-    unseen.setCursor(Qt::WaitCursor);
-    canvas_->MarkFirstOpeningPrepared();
 }
 
 // ---- menus and toolbar ------------------------------------------------------
 
 void FrmWeight::BuildMenus() {
     auto item = [this](QMenu* menu, const char* name, const char* caption,
-                       QKeySequence key, auto handler) {
+                       const QKeySequence& key, auto handler) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(name);
         if (!key.isEmpty()) {
@@ -273,65 +220,20 @@ void FrmWeight::BuildMenus() {
 }
 
 void FrmWeight::BuildToolbar() {
-    toolbar_ = new QFrame(canvas_);
-    toolbar_->setObjectName("Toolbar");
-    toolbar_->setAccessibleName("Toolbar");
-    toolbar_->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    toolbar_->setLineWidth(1);
-    toolbar_->setAutoFillBackground(true);
-    QPalette pal = toolbar_->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    pal.setColor(QPalette::Button, QColor(192, 192, 192));
-    toolbar_->setPalette(pal);
-    toolbar_->setGeometry(0, 0, Px(kToolbarWidth), Px(kToolbarHeight));
-    toolbar_->setMouseTracking(true);
-    toolbar_->installEventFilter(this);
-
-    for (int i = 0; i < kToolPictureCount; ++i) {
-        auto* b = new PictureButton(i, toolbar_);
-        b->setObjectName(QString("cmdTool_%1").arg(i));
-        b->setAccessibleName(kTipText[i]);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setGeometry(Px(ButtonLeft(i)), Px(kButtonTop), Px(kButtonSide), Px(kButtonSide));
-        b->setMouseTracking(true);
-        b->installEventFilter(this);
-        cmdTool_[i] = b;
-    }
-    const int toolCommand[] = {CmdNew, CmdOpen, 0, CmdEdit, CmdWeightPlot, CmdGoalPlot,
-                               CmdAnalysis, 0};
-    for (int i = 0; i < kToolPictureCount; ++i) {
-        connect(cmdTool_[i], &QToolButton::clicked, this, [this, i, code = toolCommand[i]] {
-            if (i == 2)
-                SaveCommand();
-            else if (i == 7)
-                HelpContents();
-            else
-                RunCommand(code);
-        });
-    }
-
-    lblTip_ = new QLabel(canvas_);
-    lblTip_->setObjectName("lblTip");
-    lblTip_->setAutoFillBackground(true);
-    lblTip_->hide();
-}
-
-// The tip's look is given when a tip is first shown: a style sheet is parsed
-// and a font of several families matched when the label is polished, which
-// would otherwise happen as the window first shows.
-void FrmWeight::StyleTip() {
-    if (tipStyled_) return;
-    tipStyled_ = true;
-    lblTip_->setStyleSheet(
-        "QLabel { background: rgb(255,255,192); color: black; border: 1px solid black;"
-        " padding: 0px 2px; }");
-    QFont tipFont(QStringList{"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
-    tipFont.setPointSizeF(9.75);
-    lblTip_->setFont(tipFont);
+    static constexpr int toolCommand[] = {CmdNew, CmdOpen, 0, CmdEdit, CmdWeightPlot, CmdGoalPlot,
+                                          CmdAnalysis, 0};
+    toolbar_ = new Toolbar(canvas_, this, [this](int i) {
+        if (i == 2)
+            SaveCommand();
+        else if (i == 7)
+            HelpContents();
+        else
+            RunCommand(toolCommand[i]);
+    });
 }
 
 void FrmWeight::SetMainControlsVisible(bool visible) {
-    toolbar_->setVisible(visible);
+    toolbar_->SetVisible(visible);
     for (QMenu* m : {mnuFile_, mnuOpt_, mnuHelp_}) m->menuAction()->setVisible(visible);
     // Hidden menus must not be reachable through their keys either.
     for (auto& [action, key] : shortcuts_) action->setShortcut(visible ? key : QKeySequence());
@@ -406,23 +308,23 @@ void FrmWeight::RunCommand(int code) {
             if (!panel->Commit()) return;
             behind = state_.CurrentView;
         }
-    HideTip();
+    toolbar_->HideTip();
     state_.CurrentCommand = static_cast<std::int16_t>(code);
     if (code != CmdOpen && code != CmdSaveAs && code != CmdExit) {
         // Until the panel's Open has succeeded the canvas stays the cleared
         // main display: nothing of a panel that may yet refuse is drawn.
         panelOpen_ = false;
         SetMainControlsVisible(false);
-        timer1_.stop();
+        toolbar_->StopTipTimer();
     }
     state_.CurrentView = static_cast<std::int16_t>(code);
     // A screen reader names the panel when the keyboard enters it.
     if (const char* name = ViewName(code)) canvas_->setAccessibleName(name);
     opening_ = code;
     switch (code) {
-        case CmdNew: CmdNewFile(); break;
-        case CmdOpen: CmdOpenFile(); break;
-        case CmdSaveAs: SaveFile(true); break;
+        case CmdNew: files_->NewFile(); break;
+        case CmdOpen: files_->OpenFile(); break;
+        case CmdSaveAs: files_->SaveFile(true); break;
         case CmdExit: CmdExitProgram(); break;
         case CmdEdit: state_.PaintReady = 1; [[fallthrough]];
         case CmdChangeInfo:
@@ -464,189 +366,24 @@ void FrmWeight::ShowMainDisplay() {
 }
 
 int FrmWeight::AskToSave(const std::string& title, const std::string& action) {
-    return env_.dialogs.MessageBox("Do you want to save the current file before you " + action,
-                                   title, MbYesNoCancelQuestion);
+    return files_->AskToSave(title, action);
 }
 
-bool FrmWeight::HandleSaveAnswer() {
-    switch (state_.SaveAnswer) {
-        // A Yes whose save did not happen stops the command like Cancel, so
-        // the unsaved data are never thrown away.
-        case IdYes: return SaveFile(false);
-        case IdCancel: return false;
-        default: return true;
-    }
-}
-
-void FrmWeight::CmdNewFile() {
-    state_.SaveAnswer = 1;
-    if (!state_.doc.Saved) {
-        state_.SaveAnswer = static_cast<std::int16_t>(AskToSave("New Weight File", "start a new file?"));
-        if (!HandleSaveAnswer()) {
-            ShowMainDisplay();
-            return;
-        }
-    }
-    state_.doc.Saved = false;
-    state_.CurrentView = CmdNew;
-    state_.doc.FileTitle = "NEW";
-    SetCaption();
-    PanelFor(CmdNew)->Open(CmdNew);
-}
-
-void FrmWeight::CmdOpenFile() {
-    state_.CurrentView = -1;
-    state_.SaveAnswer = 1;
-    if (!state_.doc.Saved) {
-        state_.SaveAnswer = static_cast<std::int16_t>(AskToSave("Open Weight File", "open another file?"));
-        if (!HandleSaveAnswer()) {
-            state_.OpenRecent = false;
-            return;
-        }
-    }
-    std::string chosen;
-    if (!state_.OpenRecent) {
-        FileDialogSpec spec;
-        spec.title = "Open Weight File";
-        spec.filter = "Weight Files (*.wyw)";
-        spec.initialName = "*.wyw";
-        spec.fileMustExist = true;
-        spec.folder = DialogFolder();
-        const auto name = env_.dialogs.OpenFileName(spec);
-        if (!name) return;
-        chosen = *name;
-    } else {
-        chosen = state_.RecentPick;
-    }
-    state_.OpenRecent = false;
-    const OpenTarget target = OpenNameHandling(chosen);
-
-    // Read into a copy: the current log is replaced only by a complete file.
-    auto copy = std::make_unique<WeightLog>();
-    FileIdentity read;
-    for (;;) {
-        *copy = state_.log;
-        FileResult r;
-        {
-            Hourglass wait(*canvas_);
-            r = ReadWeightFile(target.path, *copy, &read);
-        }
-        if (r) break;
-        if (env_.dialogs.MessageBox(r.error, "File Open Error", MbRetryCancelStop) != IdRetry) return;
-    }
-    state_.log = *copy;
-    knownPath_ = target.path;
-    knownIdentity_ = read;
-    state_.doc.FilePath = target.path;
-    state_.doc.FileTitle = target.title;
-    SetCaption();
-    RFile_Update(state_.recent, state_.doc.FilePath);
-    RefreshRecentMenu();
-    state_.doc.Saved = true;
-    lastFolder_ = FolderOf(state_.doc.FilePath);
-}
+void FrmWeight::OpenFileInfo() { PanelFor(CmdNew)->Open(CmdNew); }
 
 void FrmWeight::SaveCommand() {
     if (ended_) return;
-    HideTip();
+    toolbar_->HideTip();
     SaveFile(state_.doc.FileTitle == "NEW");
 }
 
-namespace {
+bool FrmWeight::SaveFile(bool askName) { return files_->SaveFile(askName); }
 
-// The save dialog asks before a file it sees is replaced; a name that is a
-// link leading nowhere (or nowhere the dialog may look) it takes for a new
-// name. Such a name gets the same question here; "" when none is needed.
-std::string ReplaceQuestion(const std::string& path) {
-    struct stat entry {}, followed {};
-    if (lstat(path.c_str(), &entry) != 0 || stat(path.c_str(), &followed) == 0) return {};
-    std::string what = Escaped(WithoutFolder(path)) + " already exists";
-    if (S_ISLNK(entry.st_mode)) {
-        std::string link(4096, '\0');
-        const ssize_t n = readlink(path.c_str(), link.data(), link.size());
-        link.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        what += ": it is a link to " + Escaped(link);
-    }
-    return JoinSentences({what, "Do you want to replace it?"});
+std::string FrmWeight::UpperCase(const std::string& text) {
+    return QString::fromStdString(text).toUpper().toStdString();
 }
 
-std::string ChangedOnDiskQuestion(const std::string& path) {
-    const std::string name = QString::fromStdString(WithoutFolder(path)).toUpper().toStdString();
-    return Escaped(name) + " was changed on disk since it was opened. Save over it?";
-}
-
-}  // namespace
-
-bool FrmWeight::SaveFile(bool askName) {
-    state_.CurrentView = -1;
-    if (askName || state_.doc.FileTitle == "NEW") {
-        std::string chosen;
-        for (;;) {
-            FileDialogSpec spec;
-            spec.title = "Save Weight File As";
-            spec.filter = "Weight Files (*.wyw)";
-            spec.initialName = state_.doc.FileTitle + ".wyw";
-            spec.defaultSuffix = "wyw";
-            spec.confirmReplace = true;
-            spec.folder = DialogFolder();
-            const auto name = env_.dialogs.SaveFileName(spec);
-            if (!name) return false;
-            chosen = WithDefaultExtension(*name);
-            const std::string question = ReplaceQuestion(chosen);
-            if (question.empty()) break;
-            // No chooses another name, as in the dialog's own question.
-            const int answer = env_.dialogs.MessageBox(question, "Save Weight File As", MbYesNoCancelQuestion);
-            if (answer == IdYes) break;
-            if (answer != IdNo) return false;
-        }
-        state_.doc.FilePath = chosen;
-        state_.doc.FileTitle = SavedTitle(state_.doc.FilePath);
-        SetCaption();
-    }
-    const std::string& path = state_.doc.FilePath;
-    const bool existed = QFileInfo::exists(QString::fromStdString(path));
-    FileIdentity saved;
-    SaveOptions options;
-    options.saved = &saved;
-    // Another program's change to the file since it was opened or saved
-    // here is not overwritten unseen.
-    if (path == knownPath_) options.expected = knownIdentity_;
-    FileResult r;
-    {
-        Hourglass wait(*canvas_);
-        r = WriteWeightFile(path, state_.log, options);
-    }
-    if (r.changedOnDisk) {
-        if (env_.dialogs.MessageBox(ChangedOnDiskQuestion(path), "Save Weight File", MbYesNoCancelQuestion) !=
-            IdYes) {
-            state_.doc.Saved = false;
-            return false;
-        }
-        options.expected = {};
-        Hourglass wait(*canvas_);
-        r = WriteWeightFile(path, state_.log, options);
-    }
-    if (!r) {
-        state_.doc.Saved = false;
-        env_.dialogs.MessageBox(JoinSentences({r.error, FileLeftByFailedSave(r, existed),
-                                               "Your data are still here; save them under "
-                                               "another name or in another folder"}),
-                                "File Save Error", MbOk);
-        return false;
-    }
-    knownPath_ = path;
-    knownIdentity_ = saved;
-    if (!r.warning.empty()) env_.dialogs.MessageBox(r.warning, "Save Weight File", MbOk);
-    RFile_Update(state_.recent, path);
-    RefreshRecentMenu();
-    state_.doc.Saved = true;
-    lastFolder_ = FolderOf(path);
-    return true;
-}
-
-std::string FrmWeight::DialogFolder() const {
-    return lastFolder_.empty() ? DocumentsFolder() : lastFolder_;
-}
+std::string FrmWeight::DefaultFolder() { return DocumentsFolder(); }
 
 std::string DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -655,45 +392,26 @@ std::string DocumentsFolder() {
 }
 
 void FrmWeight::OpenRecentEntry(int index) {
-    if (ended_ || index < 0 || index >= state_.recent.RecentCount) return;
-    OpenNamedFile(state_.recent.RecentFile[index]);
+    if (!ended_ && files_->PickRecentEntry(index)) RunCommand(CmdOpen);
 }
 
 void FrmWeight::OpenNamedFile(const std::string& path) {
-    if (ended_ || path.empty()) return;
-    state_.RecentPick = path;
-    state_.OpenRecent = true;
-    RunCommand(CmdOpen);
+    if (!ended_ && files_->PickNamedFile(path)) RunCommand(CmdOpen);
 }
 
 void FrmWeight::CmdExitProgram() {
-    state_.CurrentView = -1;
-    state_.SaveAnswer = 1;
-    if (!state_.doc.Saved) {
-        state_.SaveAnswer = static_cast<std::int16_t>(AskToSave("Exit Pondrel", "exit?"));
-        if (!HandleSaveAnswer()) return;
-    }
-    const std::string iniPath = JoinPath(state_.StartDir, "weight.ini");
-    if (FileResult r = SaveRecentFiles(iniPath, state_.recent); !r) {
-        env_.dialogs.MessageBox(JoinSentences({r.error,
-                                               "The list of recent files is not kept; to keep it "
-                                               "next time, make sure Pondrel may write that file"}),
-                                "Exit Pondrel", MbOk);
-        End(1);
-        return;
-    }
-    End(0);
+    if (const int status = files_->Exit(); status >= 0) End(status);
 }
 
 void FrmWeight::End(int status) {
     ended_ = true;
-    timer1_.stop();
+    toolbar_->StopTipTimer();
     env_.quit(status);
 }
 
 void FrmWeight::HelpContents() {
     if (ended_) return;
-    HideTip();
+    toolbar_->HideTip();
     env_.help.ShowContents(JoinPath(state_.StartDir, "weight.hlp"));
 }
 
@@ -704,7 +422,7 @@ FrmAbout& FrmWeight::About() {
 
 void FrmWeight::ShowAbout() {
     if (ended_) return;
-    HideTip();
+    toolbar_->HideTip();
     About().exec();
 }
 
@@ -781,84 +499,5 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
 }
 
 // ---- tool tips --------------------------------------------------------------
-
-bool FrmWeight::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == canvas_ && event->type() == QEvent::Paint) {
-        canvas_->removeEventFilter(this);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (ended_) return;
-                BuildPanels();
-                QMetaObject::invokeMethod(this, [this] { PrepareFirstOpening(); }, Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
-        return false;
-    }
-    if (event->type() == QEvent::Shortcut) {
-        // A panel button's access key clicks at once rather than after the
-        // pressed-look animation, so keys typed right behind it reach the
-        // view it leads to.
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
-            if (button->isEnabled() && button->isVisible()) button->click();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseMove) {
-        for (int i = 0; i < kToolPictureCount; ++i)
-            if (watched == cmdTool_[i]) {
-                ToolMoved(i);
-                return false;
-            }
-        // A move a button did not take reaches the toolbar too; only the
-        // bare strip counts as leaving the buttons.
-        if (watched == toolbar_ &&
-            !toolbar_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
-            BareMoved();
-        // The canvas under the toolbar must not see it as a move over itself.
-        if (watched == toolbar_) return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void FrmWeight::HideTip() { lblTip_->hide(); }
-
-void FrmWeight::ToolMoved(int index) {
-    if (index == tipShown_) {
-        // Back on the button whose tip was last shown: a tick must not show
-        // the tip of the button the pointer has just left.
-        tipPending_ = index;
-        return;
-    }
-    HideTip();
-    // Enabling a running timer does not restart it: the tip comes one second
-    // after the pointer entered the button, however it moves there.
-    if (!timer1_.isActive() || index != tipPending_) timer1_.start();
-    tipPending_ = index;
-}
-
-void FrmWeight::BareMoved() {
-    tipShown_ = -1;
-    timer1_.stop();
-    HideTip();
-}
-
-void FrmWeight::Timer1_Tick() {
-    if (tipPending_ == tipShown_ || tipPending_ < 0 || tipPending_ >= kToolPictureCount) return;
-    tipShown_ = tipPending_;
-    timer1_.stop();
-    StyleTip();
-    lblTip_->setText(kTipText[tipShown_]);
-    lblTip_->adjustSize();
-    // Under the toolbar, one canvas unit below it, at the button's left edge.
-    const QPoint buttonLeft = cmdTool_[tipShown_]->mapTo(canvas_, QPoint(0, 0));
-    const QPointF logical =
-        canvas_->ToLogical(QPointF(buttonLeft.x(), toolbar_->y() + toolbar_->height()));
-    const QRectF device = canvas_->ToDevice(QRectF(logical.x(), logical.y() + 1, 0, 0));
-    lblTip_->move(device.topLeft().toPoint());
-    lblTip_->raise();
-    lblTip_->show();
-}
 
 }  // namespace pondrel

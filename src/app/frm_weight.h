@@ -1,4 +1,8 @@
 #pragma once
+// The main window: start-up and shut-down, the menus, the router that opens
+// the panels and hands the file commands to FileCommands, and keeping the
+// window on the screen. The toolbar, the first-opening preparation and the
+// file commands each live in a room of their own.
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
@@ -10,19 +14,20 @@
 #include "app_state.h"
 #include "atomic_file.h"
 #include "canvas_widget.h"
+#include "file_commands.h"
 #include "help_viewer.h"
 #include "print_page.h"
+#include "toolbar.h"
 #include "user_dialogs.h"
 
 class QAction;
-class QFrame;
-class QLabel;
 class QMenu;
-class QToolButton;
 
 namespace pondrel {
 
+class FirstOpening;
 class FrmAbout;
+class InstantAccessKeys;
 class Panel;
 
 // Everything the window needs from outside the process.
@@ -43,7 +48,7 @@ struct AppEnvironment {
 // the documents folder, or the home folder when there is none.
 std::string DocumentsFolder();
 
-class FrmWeight : public QMainWindow {
+class FrmWeight : public QMainWindow, private FileWindow {
     Q_OBJECT
 public:
     explicit FrmWeight(AppEnvironment env);
@@ -51,7 +56,7 @@ public:
 
     // The router and the operations the panels and menus use.
     void RunCommand(int code);
-    void ShowMainDisplay();
+    void ShowMainDisplay() override;
     // The canvas's accessible name while the panel of `code` is up (nullptr: none).
     static const char* ViewName(int code);
     int AskToSave(const std::string& title, const std::string& action);
@@ -69,50 +74,42 @@ public:
     bool Ended() const { return ended_; }
 
     // Tool-tip state, visible for tests.
-    int TipPending() const { return tipPending_; }
-    int TipShown() const { return tipShown_; }
-    QTimer& Timer1() { return timer1_; }
-    void Timer1_Tick();
+    int TipPending() const { return toolbar_->TipPending(); }
+    int TipShown() const { return toolbar_->TipShown(); }
+    QTimer& Timer1() { return toolbar_->Timer1(); }
+    void Timer1_Tick() { toolbar_->Timer1_Tick(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool StartUp();
     void BuildPanels();
-    void PrepareFirstOpening();
     void BuildMenus();
     void BuildToolbar();
     void SetMainControlsVisible(bool visible);
-    void SetCaption();
+    void SetCaption() override;
     void FitInsideScreen();
-    void RefreshRecentMenu();
+    void RefreshRecentMenu() override;
+    void OpenFileInfo() override;
+    std::string UpperCase(const std::string& text) override;
+    std::string DefaultFolder() override;
     void PaintRequest();
     void Redraw();
     void CanvasMousePress(QPointF point, Qt::MouseButton button);
-    void HideTip();
-    void StyleTip();
-    void ToolMoved(int index);
-    void BareMoved();
     Panel* PanelFor(int view);
     bool DrawOpeningPanel();
 
-    void CmdNewFile();
-    void CmdOpenFile();
     void CmdExitProgram();
-    bool HandleSaveAnswer();  // false: the command must stop
     void End(int status);
-    // Where the next Open or Save As dialog starts: the folder of the last
-    // file opened or saved in this run, else the user's documents folder.
-    std::string DialogFolder() const;
 
     AppEnvironment env_;
     AppState state_;
     CanvasWidget* canvas_ = nullptr;
+    std::unique_ptr<FileCommands> files_;
     FrmAbout* about_ = nullptr;
     std::unique_ptr<Panel> fileInfo_, editor_, plot_, analysis_;
 
@@ -123,21 +120,12 @@ private:
     QAction* mnuFileBar3_ = nullptr;
     std::vector<std::pair<QAction*, QKeySequence>> shortcuts_;
 
-    QFrame* toolbar_ = nullptr;
-    std::array<QToolButton*, 8> cmdTool_{};
-    QLabel* lblTip_ = nullptr;
-    bool tipStyled_ = false;
-    QTimer timer1_;
-    int tipPending_ = -1;
-    int tipShown_ = -1;
+    Toolbar* toolbar_ = nullptr;
+    FirstOpening* firstOpening_ = nullptr;
+    InstantAccessKeys* accessKeys_ = nullptr;
 
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open, or drawn itself in it
     int opening_ = -1;        // the command whose panel's Open is running
-    std::string lastFolder_;
-    // The file last read or written here, as it was then: a save over it
-    // first checks that no other program has changed it since.
-    std::string knownPath_;
-    FileIdentity knownIdentity_;
     bool ended_ = false;
     QTimer fitTimer_;  // runs from a restore until the window manager is done
     bool exitRefused_ = false;  // the last Exit stopped without ending
