@@ -475,12 +475,12 @@ FileResult InputFile::Open(const std::string& path) {
 }
 
 std::size_t InputFile::Read(char* buffer, std::size_t size) {
-    if (fd_ < 0 || !readError_) return 0;
+    if (fd_ < 0 || !readStatus_) return 0;
     for (;;) {
         const ssize_t n = read(fd_, buffer, size);
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno == EINTR) continue;
-        readError_ = FileResult::Failure(
+        readStatus_ = FileResult::Failure(
             JoinSentences({"The file " + Escaped(path_) + " could not be read: " + Why(errno)}));
         return 0;
     }
@@ -497,7 +497,7 @@ FileResult ReadWholeFile(const std::string& path, std::string& content, std::siz
                 {"The file " + Escaped(path) + " is larger than " + std::to_string(maxBytes) + " bytes"}));
         text.append(chunk, n);
     }
-    if (!file.ReadError()) return file.ReadError();
+    if (!file.ReadStatus()) return file.ReadStatus();
     content = std::move(text);
     return FileResult::Success();
 }

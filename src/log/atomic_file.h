@@ -97,13 +97,14 @@ public:
     std::size_t Read(char* buffer, std::size_t size) override;
     // The file as it was opened.
     const FileIdentity& Identity() const { return identity_; }
-    // Set when a read failed part-way: "The file P could not be read: <reason>."
-    const FileResult& ReadError() const { return readError_; }
+    // Whether every read so far succeeded: ok, or failed part-way with "The
+    // file P could not be read: <reason>."
+    const FileResult& ReadStatus() const { return readStatus_; }
 
 private:
     int fd_ = -1;
     std::string path_;
-    FileResult readError_;
+    FileResult readStatus_;
     FileIdentity identity_;
 };
 

@@ -106,7 +106,7 @@ FileResult LoadStdTable(const std::string& path, StdTableData& table) {
     if (FileResult r = file.Open(path); !r) return r;
     FieldReader reader(file);
     const FileResult loaded = LoadStdTableFields(reader, table);
-    if (!file.ReadError()) return file.ReadError();
+    if (!file.ReadStatus()) return file.ReadStatus();
     if (!loaded)
         return FileResult::Failure(
             JoinSentences({"The standard table file " + Escaped(path) + " cannot be used", loaded.error}));

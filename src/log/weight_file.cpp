@@ -225,7 +225,7 @@ FileResult ReadWeightFile(const std::string& path, WeightLog& log, FileIdentity*
     if (identity != nullptr) *identity = file.Identity();
     FieldReader fields(file);
     const FileResult read = ReadWeightFields(fields, log);
-    if (!file.ReadError()) return file.ReadError();
+    if (!file.ReadStatus()) return file.ReadStatus();
     if (!read) return FileResult::Failure(JoinSentences({"The weight file " + Escaped(path) + " cannot be used", read.error}));
     return read;
 }
