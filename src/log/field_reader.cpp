@@ -7,7 +7,7 @@
 
 #include "atomic_file.h"
 #include "message_text.h"
-#include "picture.h"
+#include "number_format.h"
 
 namespace pondrel {
 

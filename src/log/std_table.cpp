@@ -7,7 +7,7 @@
 #include "calendar.h"
 #include "field_reader.h"
 #include "message_text.h"
-#include "picture.h"
+#include "number_format.h"
 
 namespace pondrel {
 

@@ -8,7 +8,7 @@
 #include "atomic_file.h"
 #include "field_reader.h"
 #include "message_text.h"
-#include "picture.h"
+#include "number_format.h"
 
 namespace pondrel {
 
