@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cmath>
 
-#include "atomic_file.h"
+#include "byte_source.h"
 #include "message_text.h"
 #include "number_format.h"
 

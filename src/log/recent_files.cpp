@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "atomic_file.h"
+#include "input_file.h"
 #include "field_reader.h"
 
 namespace pondrel {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "atomic_file.h"
 #include "calendar.h"
 #include "field_reader.h"
+#include "input_file.h"
 #include "message_text.h"
 #include "number_format.h"
 

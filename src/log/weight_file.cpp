@@ -7,6 +7,7 @@
 
 #include "atomic_file.h"
 #include "field_reader.h"
+#include "input_file.h"
 #include "message_text.h"
 #include "number_format.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <random>
 
-#include "atomic_file.h"
+#include "byte_source.h"
 #include "field_reader.h"
 
 using namespace pondrel;

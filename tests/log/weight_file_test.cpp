@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "atomic_file.h"
 #include "calendar.h"
 #include "field_reader.h"
+#include "input_file.h"
 #include "weight_file.h"
 
 using namespace pondrel;
