@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "byte_source.h"
+#include "input_file.h"
 #include "message_text.h"
 #include "number_format.h"
 
@@ -299,6 +300,18 @@ bool ParseDecimal(std::string_view text, double& value) {
     if (!std::isfinite(v)) return false;
     value = negative ? -v : v;
     return true;
+}
+
+FileResult ReadFileFields(const std::string& path, const std::string& kind,
+                          const std::function<FileResult(FieldReader&)>& read, FileIdentity* identity) {
+    InputFile file;
+    if (FileResult r = file.Open(path); !r) return r;
+    if (identity != nullptr) *identity = file.Identity();
+    FieldReader fields(file);
+    FileResult result = read(fields);
+    if (!file.ReadStatus()) return file.ReadStatus();
+    if (!result) return FileResult::Failure(JoinSentences({kind + " " + Escaped(path) + " cannot be used", result.error}));
+    return result;
 }
 
 }  // namespace pondrel

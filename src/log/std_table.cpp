@@ -5,7 +5,6 @@
 
 #include "calendar.h"
 #include "field_reader.h"
-#include "input_file.h"
 #include "message_text.h"
 #include "number_format.h"
 
@@ -102,15 +101,8 @@ FileResult LoadStdTableText(const std::string& text, StdTableData& table) {
 }
 
 FileResult LoadStdTable(const std::string& path, StdTableData& table) {
-    InputFile file;
-    if (FileResult r = file.Open(path); !r) return r;
-    FieldReader reader(file);
-    const FileResult loaded = LoadStdTableFields(reader, table);
-    if (!file.ReadStatus()) return file.ReadStatus();
-    if (!loaded)
-        return FileResult::Failure(
-            JoinSentences({"The standard table file " + Escaped(path) + " cannot be used", loaded.error}));
-    return loaded;
+    return ReadFileFields(path, "The standard table file",
+                          [&table](FieldReader& fields) { return LoadStdTableFields(fields, table); });
 }
 
 WeightRange StdWeightRange(const StdTableData& table, int sex, int build, int heightFeet,
