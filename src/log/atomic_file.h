@@ -51,8 +51,8 @@ struct SaveOptions {
 // On failure the description names the path once, ends with a full stop and
 // says what went wrong; the temporary file is removed, and `partlyWritten`
 // says whether the old file may have been damaged (only possible in place).
-FileResult ReplaceFileAtomically(const std::string& path, const std::string& content,
-                                 const SaveOptions& options = {});
+[[nodiscard]] FileResult ReplaceFileAtomically(const std::string& path, const std::string& content,
+                                               const SaveOptions& options = {});
 
 // For tests: the random part of the temporary names comes from `next`
 // instead (an empty function restores the random source).

@@ -4,6 +4,7 @@
 namespace pondrel {
 
 // Outcome of a file operation: ok, or a description a user can act on.
+// Never to be dropped unread: a failure nobody looks at is reported as success.
 struct [[nodiscard]] FileResult {
     bool ok = true;
     std::string error;          // empty when ok

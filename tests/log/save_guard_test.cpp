@@ -447,7 +447,9 @@ TEST_F(SaveGuard, AWriteProtectedFileIsNotReplacedEvenByTheSuperuser) {
 TEST_F(SaveGuard, AFolderThatCannotBeFlushedIsSaid) {
     // Nobody may make files in the folder but not list it, so it cannot be
     // opened for the flush.
-    if (geteuid() == 0) ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0);
+    }
     const std::string path = Path("plan.wyw");
     const std::string folder = dir_.string();
     auto body = [&] {
