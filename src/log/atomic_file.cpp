@@ -31,10 +31,10 @@ namespace {
 
 constexpr int kTemporaryTries = 64;     // then the folder is given up on
 constexpr std::size_t kRandomChars = 8;
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 // A save takes well under a second; a temporary this old was left by one
 // that was killed, never by one still running.
-constexpr std::time_t kStaleTemporaryAge = 60 * 60;
+constexpr std::time_t kStaleTemporaryAge = std::time_t{60} * 60;
 
 std::string Why(int err) { return std::strerror(err); }
 

@@ -19,7 +19,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 namespace {
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Beyond this magnitude (or below its inverse) a number's plain decimal form

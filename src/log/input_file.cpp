@@ -12,7 +12,7 @@
 namespace pondrel {
 
 namespace {
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
 std::string Why(int err) { return std::strerror(err); }
 }  // namespace

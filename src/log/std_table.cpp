@@ -117,7 +117,7 @@ WeightRange StdWeightRange(const StdTableData& table, int sex, int build, int he
         return static_cast<int>(std::clamp(RoundHalfEven(v), -32768.0, 32767.0));
     };
     return WeightRange{whole(row[static_cast<std::size_t>(c)]),
-                       whole(row[static_cast<std::size_t>(c + 1)])};
+                       whole(row[static_cast<std::size_t>(c) + 1])};
 }
 
 }  // namespace pondrel
