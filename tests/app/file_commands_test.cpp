@@ -193,7 +193,7 @@ TEST_F(AppTest, RecentMenuKeepsTheMostRecentFirstAcrossRuns) {
     auto recent = [&] {
         std::vector<std::string> items;
         for (const std::string& s : FileMenu())
-            if (s.rfind("&", 0) == 0 && s[1] >= '1' && s[1] <= '4') items.push_back(s);
+            if (s.rfind('&', 0) == 0 && s[1] >= '1' && s[1] <= '4') items.push_back(s);
         return items;
     };
     auto expect = [&](std::vector<const char*> names) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -121,7 +123,7 @@ TEST(ParseDecimal, AgreesWithFromChars) {
         double expected = 0;
         std::from_chars(body.data(), body.data() + body.size(), expected);
         if (negative) expected = -expected;
-        EXPECT_EQ(std::memcmp(&parsed, &expected, sizeof parsed), 0) << parsed << " against " << expected;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(parsed), std::bit_cast<std::uint64_t>(expected)) << parsed << " against " << expected;
     }
 }
 

@@ -63,7 +63,7 @@ protected:
     }
     // A sticky folder anyone may write, as /tmp is.
     std::string SharedFolder() {
-        const std::string shared = Path("shared");
+        std::string shared = Path("shared");
         fs::create_directory(shared);
         chmod(shared.c_str(), 01777);
         return shared;
