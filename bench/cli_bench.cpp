@@ -74,6 +74,15 @@ double ProcessMs(const QStringList& args) {
 }
 
 // 1850 plan days from 1 January 2020, a weight on every day.
+// The plans the figures are measured on must be there: a failed write would
+// time a run that reads nothing.
+void MustWrite(const std::string& path, WeightLog& log) {
+    if (const FileResult r = WriteWeightFile(path, log); !r) {
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        std::exit(1);
+    }
+}
+
 WeightLog BenchPlan() {
     WeightLog log;
     log.StartMonth = 1; log.StartDay = 1; log.StartYear = 2020;
@@ -265,7 +274,7 @@ int main(int argc, char** argv) {
     QFile::copy(PONDREL_DATA "/table.dat", dir.filePath("table.dat"));
     const std::string plan = dir.filePath("BENCH.wyw").toStdString();
     WeightLog log = BenchPlan();
-    WriteWeightFile(plan, log);
+    MustWrite(plan, log);
 
     // Import: a plan copy per run so every run stores the same days.
     const std::string csv = dir.filePath("export.csv").toStdString();
@@ -278,7 +287,7 @@ int main(int argc, char** argv) {
     empty.Weights.fill(0);
     const std::string target = dir.filePath("target.wyw").toStdString();
     Report("import, 100,000 rows into an 1850-day plan (in-process)", MedianMs(5, [&] {
-               WriteWeightFile(target, empty);
+               MustWrite(target, empty);
                Cli({"import", target, csv});
            }), "<= 300 ms");
     Report("import, the same as a process (--dry-run)", ProcessMs({"import", "--dry-run", QString::fromStdString(target),

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "picture.h"
+#include "number_format.h"
 
 namespace pondrel {
 

@@ -1,6 +1,6 @@
 #include "analysis_sheet.h"
 
-#include "picture.h"
+#include "number_format.h"
 #include "print_job.h"
 
 namespace pondrel {

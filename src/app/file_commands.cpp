@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "atomic_file.h"
+#include "command_codes.h"
 #include "file_names.h"
 #include "message_text.h"
 #include "weight_file.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app_state.h"
-#include "atomic_file.h"
+#include "file_identity.h"
 #include "canvas.h"
 #include "user_dialogs.h"
 

@@ -18,7 +18,7 @@
 #include "about_box.h"
 #include "access_keys.h"
 #include "analysis_panel.h"
-#include "atomic_file.h"
+#include "file_names.h"
 #include "editor_panel.h"
 #include "file_info_panel.h"
 #include "first_opening.h"

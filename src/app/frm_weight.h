@@ -14,6 +14,7 @@
 #include "app_state.h"
 #include "atomic_file.h"
 #include "canvas_widget.h"
+#include "command_codes.h"
 #include "file_commands.h"
 #include "help_viewer.h"
 #include "print_page.h"

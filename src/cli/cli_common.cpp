@@ -7,6 +7,7 @@
 
 #include "atomic_file.h"
 #include "file_names.h"
+#include "input_file.h"
 #include "message_text.h"
 #include "weight_file.h"
 

@@ -9,7 +9,7 @@
 #include "commands.h"
 #include "export_csv.h"
 #include "message_text.h"
-#include "picture.h"
+#include "number_format.h"
 #include "plot_data.h"
 #include "trend.h"
 

@@ -38,7 +38,7 @@ const QFont& CanvasWidget::FontNow() const {
             QFont font = MakeFont(fontScale_, bold_);
             QFontMetricsF metrics(font, this);
             const bool outlines = !QtDrawsFromGlyphCache(font);
-            entry.reset(new SizedFont{std::move(font), metrics, {}, ++lastFontId_, outlines});
+            entry.reset(new SizedFont{font, metrics, {}, ++lastFontId_, outlines});
         }
         fontNow_ = entry.get();
     }
@@ -99,13 +99,13 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
 // far more often than not: then its stamp is copied (see text_stamps.h).
 // Under strips, at a device pixel ratio other than 1 or over a picture shared
 // with a copy it is always drawn.
-void CanvasWidget::DrawText(const QString& s, const QPointF& baseline, Rgb colour, double advance) {
+void CanvasWidget::DrawText(const QString& text, const QPointF& baseline, Rgb colour, double advance) {
     QPainter& p = Painter();
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    const auto draw = [this, &s, colour](QPainter& painter, const QPointF& at) {
+    const auto draw = [this, &text, colour](QPainter& painter, const QPointF& at) {
         painter.setFont(FontNow());
         painter.setPen(ToQColor(colour));
-        painter.drawText(at, s);
+        painter.drawText(at, text);
     };
     if (stampTexts_ && fontNow_->outlines && !strips_ && image_.devicePixelRatio() == 1.0 && image_.isDetached() &&
         p.transform().isIdentity()) {
@@ -116,7 +116,7 @@ void CanvasWidget::DrawText(const QString& s, const QPointF& baseline, Rgb colou
         at.layout = QRect(QPoint(-1, -static_cast<int>(std::ceil(fm.ascent())) - 1),
                           QPoint(static_cast<int>(std::ceil(advance)) + 1, static_cast<int>(std::ceil(fm.descent())) + 1));
         const QPoint probe(std::clamp(at.x, 0, image_.width() - 1), std::clamp(at.y - 1, 0, image_.height() - 1));
-        const TextStamps::Key key{s, fontScale_, bold_, 0xFF000000u | colour, image_.pixel(probe),
+        const TextStamps::Key key{text, fontScale_, bold_, 0xFF000000u | colour, image_.pixel(probe),
                                   baseline.x() - at.x, baseline.y() - at.y, static_cast<int>(p.renderHints())};
         const TextStamps::Use use = sized_.stamps.Stamp(image_, key, at);
         if (use == TextStamps::Use::Copied) return;

@@ -67,10 +67,10 @@ void CanvasWidget::Dirty(const QRectF& deviceRect) {
     MarkDirty(Touched(deviceRect));
 }
 
-void CanvasWidget::MarkDirty(const QRect& r) {
+void CanvasWidget::MarkDirty(const QRect& deviceRect) {
     if (dirty_.isEmpty())
         QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
-    dirty_ += r;
+    dirty_ += deviceRect;
     // Separate areas are cheaper to copy than their bounding box (a cursor
     // move's strips run across the plot); very many are not worth the
     // bookkeeping.

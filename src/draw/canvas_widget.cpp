@@ -280,18 +280,18 @@ void CanvasWidget::FillBox(double x1, double y1, double x2, double y2, Rgb colou
 // A filled device rectangle. Within strips it is filled strip by strip: a
 // large rectangle under a clip of many pieces goes through every one of its
 // rows, a piece at a time it touches only the pixels it changes.
-void CanvasWidget::FillDevice(const QRectF& r, const QColor& colour) {
+void CanvasWidget::FillDevice(const QRectF& deviceRect, const QColor& colour) {
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, false);
     if (!strips_) {
-        p.fillRect(r, colour);
+        p.fillRect(deviceRect, colour);
         return;
     }
-    const QRectF t = TouchedF(r);
+    const QRectF t = TouchedF(deviceRect);
     for (const QRect& piece : *strips_) {
         if (!t.intersects(QRectF(piece))) continue;
         p.setClipRect(piece);
-        p.fillRect(r, colour);
+        p.fillRect(deviceRect, colour);
     }
     p.setClipRegion(*strips_);
 }
@@ -387,8 +387,8 @@ QPointF CanvasWidget::ToLogical(const QPointF& devicePoint) const {
                    devicePoint.y() * kUnitsY / std::max(1, height()));
 }
 
-QRectF CanvasWidget::ToDevice(const QRectF& r) const {
-    return QRectF(Sx(r.x()), Sy(r.y()), Sx(r.width()), Sy(r.height()));
+QRectF CanvasWidget::ToDevice(const QRectF& canvasRect) const {
+    return QRectF(Sx(canvasRect.x()), Sy(canvasRect.y()), Sx(canvasRect.width()), Sy(canvasRect.height()));
 }
 
 void CanvasWidget::resizeEvent(QResizeEvent*) {

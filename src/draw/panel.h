@@ -3,6 +3,7 @@
 
 #include "app_state.h"
 #include "canvas_widget.h"
+#include "command_codes.h"
 #include "print_page.h"
 #include "user_dialogs.h"
 

@@ -8,19 +8,6 @@
 
 namespace pondrel {
 
-// Command codes of the router.
-enum Command : std::int16_t {
-    CmdNew = 1,
-    CmdChangeInfo = 2,
-    CmdOpen = 3,
-    CmdSaveAs = 4,
-    CmdEdit = 5,
-    CmdWeightPlot = 6,
-    CmdGoalPlot = 7,
-    CmdAnalysis = 8,
-    CmdExit = 9,
-};
-
 // Everything the main window owns and the panels read and write in place.
 struct AppState {
     std::string StartDir;

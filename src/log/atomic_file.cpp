@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "file_names.h"
 #include "message_text.h"
 #include "save_target.h"
 
@@ -30,10 +31,10 @@ namespace {
 
 constexpr int kTemporaryTries = 64;     // then the folder is given up on
 constexpr std::size_t kRandomChars = 8;
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 // A save takes well under a second; a temporary this old was left by one
 // that was killed, never by one still running.
-constexpr std::time_t kStaleTemporaryAge = 60 * 60;
+constexpr std::time_t kStaleTemporaryAge = std::time_t{60} * 60;
 
 std::string Why(int err) { return std::strerror(err); }
 
@@ -50,17 +51,6 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-FileIdentity IdentityFrom(const struct stat& st) {
-    FileIdentity id;
-    id.known = true;
-    id.device = static_cast<std::uint64_t>(st.st_dev);
-    id.inode = static_cast<std::uint64_t>(st.st_ino);
-    id.size = static_cast<std::int64_t>(st.st_size);
-    id.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    id.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
-    return id;
 }
 
 std::function<std::string()>& NameSource() {
@@ -362,12 +352,6 @@ FileResult WriteLinkedInPlace(const std::string& path, const std::string& target
 
 void SetTemporaryNameSource(std::function<std::string()> next) { NameSource() = std::move(next); }
 
-FileIdentity IdentityOf(const std::string& path) {
-    struct stat st {};
-    if (path.find('\0') != std::string::npos || stat(path.c_str(), &st) != 0) return {};
-    return IdentityFrom(st);
-}
-
 FileResult ReplaceFileAtomically(const std::string& path, const std::string& content,
                                  const SaveOptions& options) {
     if (path.empty() || path.find('\0') != std::string::npos)
@@ -447,67 +431,6 @@ FileResult ReplaceFileAtomically(const std::string& path, const std::string& con
     FileResult done = FileResult::Success();
     done.warning = FlushFolder(path, folder);
     return done;
-}
-
-InputFile::~InputFile() {
-    if (fd_ >= 0) close(fd_);
-}
-
-FileResult InputFile::Open(const std::string& path) {
-    path_ = path;
-    auto fail = [&path](const std::string& why) {
-        return FileResult::Failure(JoinSentences({"The file " + Escaped(path) + " could not be opened: " + why}));
-    };
-    if (path.find('\0') != std::string::npos)
-        return FileResult::Failure("The file \"" + Escaped(path) +
-                                   "\" could not be opened: the name is not a valid file name.");
-    // Non-blocking, so that a FIFO is refused below instead of waited for.
-    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) return fail(Why(errno));
-    struct stat st {};
-    if (fstat(fd_, &st) != 0) return fail(Why(errno));
-    if (S_ISDIR(st.st_mode)) return fail(Why(EISDIR));
-    if (!S_ISREG(st.st_mode))
-        return FileResult::Failure(JoinSentences({"The file " + Escaped(path) + " is not a regular file"}));
-    identity_ = IdentityFrom(st);
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    return FileResult::Success();
-}
-
-std::size_t InputFile::Read(char* buffer, std::size_t size) {
-    if (fd_ < 0 || !readError_) return 0;
-    for (;;) {
-        const ssize_t n = read(fd_, buffer, size);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno == EINTR) continue;
-        readError_ = FileResult::Failure(
-            JoinSentences({"The file " + Escaped(path_) + " could not be read: " + Why(errno)}));
-        return 0;
-    }
-}
-
-FileResult ReadWholeFile(const std::string& path, std::string& content, std::size_t maxBytes) {
-    InputFile file;
-    if (FileResult r = file.Open(path); !r) return r;
-    std::string text;
-    char chunk[kReadChunk];
-    while (const std::size_t n = file.Read(chunk, sizeof chunk)) {
-        if (text.size() + n > maxBytes)
-            return FileResult::Failure(JoinSentences(
-                {"The file " + Escaped(path) + " is larger than " + std::to_string(maxBytes) + " bytes"}));
-        text.append(chunk, n);
-    }
-    if (!file.ReadError()) return file.ReadError();
-    content = std::move(text);
-    return FileResult::Success();
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    std::string tail = name;
-    while (!tail.empty() && tail.front() == '/') tail.erase(0, 1);
-    if (folder.back() == '/') return folder + tail;
-    return folder + "/" + tail;
 }
 
 }  // namespace pondrel

@@ -1,28 +1,12 @@
 #pragma once
-#include <cstddef>
-#include <cstdint>
+// Saving a file so that the save either completes or leaves the old file.
 #include <functional>
 #include <string>
 
+#include "file_identity.h"
 #include "file_result.h"
 
 namespace pondrel {
-
-// Which file a name stood for when it was read or written: the same file,
-// unchanged, has the same four (device and inode, size, modification time
-// to the nanosecond). Unknown when there was no file.
-struct FileIdentity {
-    bool known = false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-// The identity of the file `path` names now, links followed.
-FileIdentity IdentityOf(const std::string& path);
 
 struct SaveOptions {
     // When known: the save goes ahead only while the file is still the one
@@ -67,56 +51,11 @@ struct SaveOptions {
 // On failure the description names the path once, ends with a full stop and
 // says what went wrong; the temporary file is removed, and `partlyWritten`
 // says whether the old file may have been damaged (only possible in place).
-FileResult ReplaceFileAtomically(const std::string& path, const std::string& content,
-                                 const SaveOptions& options = {});
+[[nodiscard]] FileResult ReplaceFileAtomically(const std::string& path, const std::string& content,
+                                               const SaveOptions& options = {});
 
 // For tests: the random part of the temporary names comes from `next`
 // instead (an empty function restores the random source).
 void SetTemporaryNameSource(std::function<std::string()> next);
-
-// Source of bytes for the streaming readers.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    // Up to `size` bytes into `buffer`; 0 at the end or after an error.
-    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-};
-
-// A regular file opened for streamed reading. Opening never blocks (a FIFO
-// or a device is refused, not waited for or read without end).
-class InputFile : public ByteSource {
-public:
-    InputFile() = default;
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    ~InputFile() override;
-
-    // Failures: "The file P could not be opened: <reason>." or
-    // "The file P is not a regular file."
-    FileResult Open(const std::string& path);
-    std::size_t Read(char* buffer, std::size_t size) override;
-    // The file as it was opened.
-    const FileIdentity& Identity() const { return identity_; }
-    // Set when a read failed part-way: "The file P could not be read: <reason>."
-    const FileResult& ReadError() const { return readError_; }
-
-private:
-    int fd_ = -1;
-    std::string path_;
-    FileResult readError_;
-    FileIdentity identity_;
-};
-
-// The most a whole-file read takes in, far above any valid plan or export.
-inline constexpr std::size_t kWholeFileLimit = 16u << 20;
-
-// Reads a whole regular file of at most `maxBytes` bytes; failure
-// descriptions say what went wrong.
-FileResult ReadWholeFile(const std::string& path, std::string& content,
-                         std::size_t maxBytes = kWholeFileLimit);
-
-// Folder and file name joined with the platform's separator, exactly one
-// separator between them even at the root folder.
-std::string JoinPath(const std::string& folder, const std::string& name);
 
 }  // namespace pondrel

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cmath>
 
-#include "atomic_file.h"
+#include "byte_source.h"
+#include "input_file.h"
 #include "message_text.h"
-#include "picture.h"
+#include "number_format.h"
 
 namespace pondrel {
 
@@ -18,7 +19,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 namespace {
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Beyond this magnitude (or below its inverse) a number's plain decimal form
@@ -299,6 +300,18 @@ bool ParseDecimal(std::string_view text, double& value) {
     if (!std::isfinite(v)) return false;
     value = negative ? -v : v;
     return true;
+}
+
+FileResult ReadFileFields(const std::string& path, const std::string& kind,
+                          const std::function<FileResult(FieldReader&)>& read, FileIdentity* identity) {
+    InputFile file;
+    if (FileResult r = file.Open(path); !r) return r;
+    if (identity != nullptr) *identity = file.Identity();
+    FieldReader fields(file);
+    FileResult result = read(fields);
+    if (!file.ReadStatus()) return file.ReadStatus();
+    if (!result) return FileResult::Failure(JoinSentences({kind + " " + Escaped(path) + " cannot be used", result.error}));
+    return result;
 }
 
 }  // namespace pondrel

@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "file_identity.h"
+#include "file_result.h"
 
 namespace pondrel {
 
@@ -73,5 +77,13 @@ private:
 // Strict decimal number syntax: optional sign, digits with one optional
 // point, optional exponent. "nan", "inf" and "0x10" are not numbers.
 bool ParseDecimal(std::string_view text, double& value);
+
+// The steps every reader of a file takes: opens `path`, hands its fields to
+// `read`, and reports an open or read failure as it stands, and a failure
+// of the content after "<kind> P cannot be used" (kind: "The weight file").
+// `identity`, when given, gets the file's identity as opened.
+FileResult ReadFileFields(const std::string& path, const std::string& kind,
+                          const std::function<FileResult(FieldReader&)>& read,
+                          FileIdentity* identity = nullptr);
 
 }  // namespace pondrel

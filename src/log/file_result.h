@@ -4,7 +4,8 @@
 namespace pondrel {
 
 // Outcome of a file operation: ok, or a description a user can act on.
-struct FileResult {
+// Never to be dropped unread: a failure nobody looks at is reported as success.
+struct [[nodiscard]] FileResult {
     bool ok = true;
     std::string error;          // empty when ok
     bool partlyWritten = false;  // a failed save had begun overwriting the file in place

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "atomic_file.h"
+#include "input_file.h"
 #include "field_reader.h"
 
 namespace pondrel {
@@ -63,7 +64,7 @@ void RFile_Update(RecentFiles& recent, const std::string& NewFile) {
         f[0] = NewFile;
     } else if (j > 0) {
         for (int k = j - 1; k >= 0; --k)
-            f[static_cast<std::size_t>(k + 1)] = f[static_cast<std::size_t>(k)];
+            f[static_cast<std::size_t>(k) + 1] = f[static_cast<std::size_t>(k)];
         f[0] = NewFile;
     }
 }

@@ -28,7 +28,7 @@ void RFile_Update(RecentFiles& recent, const std::string& NewFile);
 // that holds a double quote itself is written unquoted).
 std::string RecentFilesText(const RecentFiles& recent);
 // Written as every file is saved (ReplaceFileAtomically).
-FileResult SaveRecentFiles(const std::string& path, const RecentFiles& recent);
+[[nodiscard]] FileResult SaveRecentFiles(const std::string& path, const RecentFiles& recent);
 
 // Menu caption of entry i: "&1 " followed by the path.
 std::string RecentCaption(const RecentFiles& recent, int i);

@@ -65,7 +65,8 @@ SaveTarget FollowLinksForSave(const std::string& path) {
             resolved.erase(resolved.rfind('/') == std::string::npos ? 0 : resolved.rfind('/'));
             continue;
         }
-        const std::string candidate = resolved + "/" + part;
+        std::string candidate = resolved;
+        candidate.append("/").append(part);
         struct stat st {};
         if (lstat(candidate.c_str(), &st) != 0) {
             // The last name may be missing: it is the file to make.

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "atomic_file.h"
 #include "calendar.h"
 #include "field_reader.h"
 #include "message_text.h"
-#include "picture.h"
+#include "number_format.h"
 
 namespace pondrel {
 
@@ -102,15 +101,8 @@ FileResult LoadStdTableText(const std::string& text, StdTableData& table) {
 }
 
 FileResult LoadStdTable(const std::string& path, StdTableData& table) {
-    InputFile file;
-    if (FileResult r = file.Open(path); !r) return r;
-    FieldReader reader(file);
-    const FileResult loaded = LoadStdTableFields(reader, table);
-    if (!file.ReadError()) return file.ReadError();
-    if (!loaded)
-        return FileResult::Failure(
-            JoinSentences({"The standard table file " + Escaped(path) + " cannot be used", loaded.error}));
-    return loaded;
+    return ReadFileFields(path, "The standard table file",
+                          [&table](FieldReader& fields) { return LoadStdTableFields(fields, table); });
 }
 
 WeightRange StdWeightRange(const StdTableData& table, int sex, int build, int heightFeet,
@@ -125,7 +117,7 @@ WeightRange StdWeightRange(const StdTableData& table, int sex, int build, int he
         return static_cast<int>(std::clamp(RoundHalfEven(v), -32768.0, 32767.0));
     };
     return WeightRange{whole(row[static_cast<std::size_t>(c)]),
-                       whole(row[static_cast<std::size_t>(c + 1)])};
+                       whole(row[static_cast<std::size_t>(c) + 1])};
 }
 
 }  // namespace pondrel

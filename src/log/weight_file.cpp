@@ -8,7 +8,7 @@
 #include "atomic_file.h"
 #include "field_reader.h"
 #include "message_text.h"
-#include "picture.h"
+#include "number_format.h"
 
 namespace pondrel {
 
@@ -220,14 +220,8 @@ FileResult ReadWeightText(const std::string& text, WeightLog& log) {
 }
 
 FileResult ReadWeightFile(const std::string& path, WeightLog& log, FileIdentity* identity) {
-    InputFile file;
-    if (FileResult r = file.Open(path); !r) return r;
-    if (identity != nullptr) *identity = file.Identity();
-    FieldReader fields(file);
-    const FileResult read = ReadWeightFields(fields, log);
-    if (!file.ReadError()) return file.ReadError();
-    if (!read) return FileResult::Failure(JoinSentences({"The weight file " + Escaped(path) + " cannot be used", read.error}));
-    return read;
+    return ReadFileFields(
+        path, "The weight file", [&log](FieldReader& fields) { return ReadWeightFields(fields, log); }, identity);
 }
 
 }  // namespace pondrel

@@ -18,7 +18,7 @@ std::string WeightFileText(WeightLog& log);
 // reports failures as one sentence naming the path. `options` carry the
 // identity the file had when it was read (a file changed since is not
 // overwritten) and take the identity of the file written.
-FileResult WriteWeightFile(const std::string& path, WeightLog& log, const SaveOptions& options = {});
+[[nodiscard]] FileResult WriteWeightFile(const std::string& path, WeightLog& log, const SaveOptions& options = {});
 
 // Fills `log` from weight-file text. Stops at the first failure; fields read
 // before it keep their new values. The description names line and field.

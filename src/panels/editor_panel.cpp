@@ -24,13 +24,12 @@
 #include "editor_rules.h"
 #include "palette.h"
 #include "print_job.h"
+#include "qt_colour.h"
 #include "weight_listing.h"
 
 namespace pondrel {
 
 namespace {
-
-QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 // Qt keys as the editor's key codes (0 = not a move key).
 int KeyCodeOf(const QKeyEvent& e) {

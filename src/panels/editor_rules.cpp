@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "canvas_routines.h"
-#include "picture.h"
+#include "number_format.h"
 
 namespace pondrel {
 
@@ -190,7 +190,8 @@ CalendarCell CalendarCellOf(const CalendarMonth& cal, int day) {
     CalendarCell cell;
     cell.weekday = offset % 7 + 1;
     cell.column = 49.5 + 2.0 * cell.weekday;
-    cell.row = 17.0 + offset / 7;
+    const int week = offset / 7;  // whole weeks: the calendar row
+    cell.row = 17.0 + week;
     const bool mwf = cell.weekday == 2 || cell.weekday == 4 || cell.weekday == 6;
     cell.colour = mwf ? 10 : 11;
     return cell;

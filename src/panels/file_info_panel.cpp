@@ -17,13 +17,12 @@
 #include "canvas_texts.h"
 #include "canvas_routines.h"
 #include "file_info_rules.h"
+#include "qt_colour.h"
 #include "value_label.h"
 
 namespace pondrel {
 
 namespace {
-
-QColor ToQColor(Rgb c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
 constexpr int kLabelBack = 1;
 constexpr int kLabelBackSelected = 9;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calendar.h"
-#include "picture.h"
+#include "number_format.h"
 
 namespace pondrel {
 

@@ -11,7 +11,7 @@
 #include "canvas_focus.h"
 #include "canvas_routines.h"
 #include "canvas_scroll_bar.h"
-#include "picture.h"
+#include "number_format.h"
 #include "plot_data.h"
 #include "plot_printout.h"
 #include "print_job.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "calendar.h"
-#include "picture.h"
+#include "number_format.h"
 #include "print_job.h"
 #include "text_lines.h"
 

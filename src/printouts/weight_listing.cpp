@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "calendar.h"
-#include "picture.h"
+#include "number_format.h"
 #include "print_job.h"
 
 namespace pondrel {
@@ -46,7 +46,8 @@ std::vector<std::vector<std::string>> ListingPages(const WeightLog& log, const S
     for (int page = 1; page <= pageCount; ++page) {
         std::vector<std::string> lines(3);
         lines.push_back(ListingTitleLine(page));
-        lines.push_back(margin + "File: " + fileTitle);
+        lines.push_back(margin);
+        lines.back().append("File: ").append(fileTitle);
         lines.emplace_back();
         lines.push_back(margin + kListingHeading);
         int rows = kListingRowsPerColumn;

@@ -5,7 +5,7 @@
 
 #include "analysis.h"
 #include "analysis_sheet.h"
-#include "picture.h"
+#include "number_format.h"
 #include "weight_file.h"
 
 namespace pondrel {

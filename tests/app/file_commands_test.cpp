@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include "app_window_fixture.h"
-#include "file_names.h"
 
 namespace pondrel {
 namespace {
@@ -194,7 +193,7 @@ TEST_F(AppTest, RecentMenuKeepsTheMostRecentFirstAcrossRuns) {
     auto recent = [&] {
         std::vector<std::string> items;
         for (const std::string& s : FileMenu())
-            if (s.rfind("&", 0) == 0 && s[1] >= '1' && s[1] <= '4') items.push_back(s);
+            if (s.rfind('&', 0) == 0 && s[1] >= '1' && s[1] <= '4') items.push_back(s);
         return items;
     };
     auto expect = [&](std::vector<const char*> names) {
@@ -269,24 +268,6 @@ TEST_F(AppTest, FileDialogsStartInDocumentsThenWhereTheLastFileWas) {
     Trigger("mnuFileOpen");
     EXPECT_EQ(dialogs.openSpecs.back().folder, QDir::homePath().toStdString());
     EXPECT_EQ(dialogs.unexpected, 0);
-}
-
-TEST(FileNames, OpenAndSaveNames) {
-    struct Case {
-        std::string chosen, path, title;
-    };
-    for (const Case& c : std::vector<Case>{{"/a/MAY.WYW", "/a/MAY.WYW", "MAY"},
-                                           {"/a/may.wyw", "/a/may.wyw", "may"},
-                                           {"/a/MAY.Wyw", "/a/MAY.Wyw.wyw", "MAY.Wyw"},
-                                           {"/a/b.c/plan", "/a/b.c/plan.wyw", "plan"},
-                                           {"plan.wyw", "plan.wyw", "plan"}}) {
-        const OpenTarget t = OpenNameHandling(c.chosen);
-        EXPECT_EQ(t.path, c.path) << c.chosen;
-        EXPECT_EQ(t.title, c.title) << c.chosen;
-    }
-    EXPECT_EQ(SavedTitle("/diet/DIET.TXT"), "DIET");
-    EXPECT_EQ(WithDefaultExtension("/diet.d/JOHN"), "/diet.d/JOHN.wyw");
-    EXPECT_EQ(WithDefaultExtension("/diet/JOHN.TXT"), "/diet/JOHN.TXT");
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     std::string In(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
     std::string PlanCopy() const {
-        const std::string path = In("plan.wyw");
+        std::string path = In("plan.wyw");
         EXPECT_TRUE(QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")),
                                 QString::fromStdString(path)));
         return path;
@@ -138,7 +138,7 @@ TEST_F(CliGuard, ValuesAndNamesReachTheTerminalEscapedAndShort) {
 
     // An argument with an invisible character.
     const CliRun invisible = RunCliWith({"new", In("n.wyw"), "--start", "2024-03-01", "--start-weight",
-                                         "\xE2\x80\x8B" "200", "--goal", "2024-06-30", "--goal-weight", "180"});
+                                         "\u200B200", "--goal", "2024-06-30", "--goal-weight", "180"});
     EXPECT_EQ(invisible.err, "pondrel-cli: --start-weight takes a number, not \"\\xE2\\x80\\x8B200\"\n");
 }
 

@@ -19,7 +19,6 @@
 #include "canvas_scroll_bar.h"
 #include "canvas_widget.h"
 #include "print_job.h"
-#include "qt_dialogs.h"
 #include "qt_print_page.h"
 #include "recording_canvas.h"
 #include "scripted_dialogs.h"
@@ -347,22 +346,6 @@ TEST(QtPrintTarget, UnwritablePdfIsReported) {
     EXPECT_FALSE(RunPrintJob(dialogs, target, canvas, "x", [](PrintPage& page) { page.PrintLine("a"); }));
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_NE(dialogs.messages[1].text.find("/nonexistent-folder/x.pdf"), std::string::npos);
-}
-
-TEST(NormalPointer, LiftsTheHourglassWhileTheUserIsAskedAndPutsItBack) {
-    CanvasWidget canvas;
-    {
-        Hourglass reading(canvas);
-        Hourglass printing(canvas);
-        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-        {
-            const NormalPointer asking;
-            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        }
-        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    }
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // both popped, none left over
 }
 
 TEST(CanvasWidget, DestroyedWithItsPlacedControls) {

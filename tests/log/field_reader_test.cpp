@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
-#include "atomic_file.h"
+#include "byte_source.h"
 #include "field_reader.h"
 
 using namespace pondrel;
@@ -121,7 +123,7 @@ TEST(ParseDecimal, AgreesWithFromChars) {
         double expected = 0;
         std::from_chars(body.data(), body.data() + body.size(), expected);
         if (negative) expected = -expected;
-        EXPECT_EQ(std::memcmp(&parsed, &expected, sizeof parsed), 0) << parsed << " against " << expected;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(parsed), std::bit_cast<std::uint64_t>(expected)) << parsed << " against " << expected;
     }
 }
 

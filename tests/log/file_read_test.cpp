@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "atomic_file.h"
+#include "input_file.h"
 #include "message_text.h"
 #include "recent_files.h"
 #include "std_table.h"

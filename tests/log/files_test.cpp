@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "file_names.h"
 #include "recent_files.h"
 #include "std_table.h"
 #include "temp_folder.h"

@@ -63,7 +63,7 @@ protected:
     }
     // A sticky folder anyone may write, as /tmp is.
     std::string SharedFolder() {
-        const std::string shared = Path("shared");
+        std::string shared = Path("shared");
         fs::create_directory(shared);
         chmod(shared.c_str(), 01777);
         return shared;
@@ -447,7 +447,9 @@ TEST_F(SaveGuard, AWriteProtectedFileIsNotReplacedEvenByTheSuperuser) {
 TEST_F(SaveGuard, AFolderThatCannotBeFlushedIsSaid) {
     // Nobody may make files in the folder but not list it, so it cannot be
     // opened for the flush.
-    if (geteuid() == 0) ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir_.c_str(), kNobody, kNobody), 0);
+    }
     const std::string path = Path("plan.wyw");
     const std::string folder = dir_.string();
     auto body = [&] {

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "atomic_file.h"
 #include "calendar.h"
 #include "field_reader.h"
+#include "input_file.h"
 #include "weight_file.h"
 
 using namespace pondrel;
@@ -82,8 +82,7 @@ TEST(WeightFile, OtherSpellingsReadLikeTheCommaForm) {
         "0,1,5,6,30\n3,15,1996\n150\n3,15,1997\n140\n2\n1,150\n3,149.5\n",
         "  0 ,\t1, 5,6 , 30\r\n3\t15\t1996\r\n 150 \r\n3,15,1997\r\n140\r\n2\r\n1  150\r\n3,149.5",
         "0,1,5,6,30,3,15,1996,150\r\n3,15,1997,140,2,1,150,3,149.5\r\n",
-        "\"0\",1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n2\r\n1,150\r\n3,149.5\r\n"
-        "anything after the last record\r\n",
+        "\"0\",1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n2\r\n1,150\r\n3,149.5\r\nanything after the last record\r\n",
     };
     WeightLog expected = Scribbled();
     ASSERT_TRUE(ReadWeightText(kExample, expected));

@@ -105,6 +105,7 @@ std::vector<std::string> RecordingCanvas::TextsOnRow(double row) const {
     std::stable_sort(hits.begin(), hits.end(),
                      [](const CanvasOp& a, const CanvasOp& b) { return a.x1 < b.x1; });
     std::vector<std::string> out;
+    out.reserve(hits.size());
     for (const auto& op : hits) out.push_back(op.text);
     return out;
 }

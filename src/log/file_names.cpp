@@ -42,4 +42,12 @@ std::string WithDefaultExtension(const std::string& path) {
     return path;
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    std::string tail = name;
+    while (!tail.empty() && tail.front() == '/') tail.erase(0, 1);
+    if (folder.back() == '/') return folder + tail;
+    return folder + "/" + tail;
+}
+
 }  // namespace pondrel

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "number_format.h"
 
 #include <charconv>
 #include <cmath>

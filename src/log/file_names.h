@@ -25,4 +25,8 @@ std::string WithDefaultExtension(const std::string& path);
 // Everything up to and including the last folder separator removed.
 std::string WithoutFolder(const std::string& path);
 
+// Folder and file name joined with the platform's separator, exactly one
+// separator between them even at the root folder.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
 }  // namespace pondrel

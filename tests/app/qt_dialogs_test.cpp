@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "canvas_widget.h"
 #include "qt_dialogs.h"
 
 namespace pondrel {
@@ -100,6 +102,22 @@ TEST(FileDialogs, NeverReadAFileToChooseItsIconOrType) {
         named.close();
         EXPECT_EQ(model->type(model->index(dir.filePath("plan.pdf"))), "PDF document");
     }
+}
+
+TEST(NormalPointer, LiftsTheHourglassWhileTheUserIsAskedAndPutsItBack) {
+    CanvasWidget canvas;
+    {
+        Hourglass reading(canvas);
+        Hourglass printing(canvas);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        {
+            const NormalPointer asking;
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        }
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // both popped, none left over
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #pragma once
+// Numbers as the program shows and writes them: picture formats ("###.0"),
+// the shortest decimal forms, and the rounding rules they share.
 #include <string>
 
 namespace pondrel {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "picture.h"
+#include "number_format.h"
 
 using namespace pondrel;
 
