@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "recent_files.h"
-#include "std_table.h"
-#include "weight_file.h"
+#include "log/recent_files.h"
+#include "log/std_table.h"
+#include "log/weight_file.h"
 
 namespace {
 

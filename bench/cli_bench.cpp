@@ -22,12 +22,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "calendar.h"
-#include "cli.h"
-#include "frm_weight.h"
-#include "qt_print_page.h"
-#include "user_dialogs.h"
-#include "weight_file.h"
+#include "log/calendar.h"
+#include "cli/cli.h"
+#include "app/frm_weight.h"
+#include "draw/qt_print_page.h"
+#include "draw/user_dialogs.h"
+#include "log/weight_file.h"
 
 using namespace pondrel;
 

@@ -55,13 +55,13 @@
 #include <functional>
 #include <vector>
 
-#include "about_box.h"
-#include "calendar.h"
-#include "frm_weight.h"
-#include "help_viewer.h"
-#include "qt_dialogs.h"
-#include "qt_print_page.h"
-#include "user_dialogs.h"
+#include "app/about_box.h"
+#include "log/calendar.h"
+#include "app/frm_weight.h"
+#include "app/help_viewer.h"
+#include "app/qt_dialogs.h"
+#include "draw/qt_print_page.h"
+#include "draw/user_dialogs.h"
 
 using namespace pondrel;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "columns.h"
-#include "csv_text.h"
+#include "cli/columns.h"
+#include "cli/csv_text.h"
 
 namespace {
 

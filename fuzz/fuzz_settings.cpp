@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "recent_files.h"
+#include "log/recent_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "std_table.h"
+#include "log/std_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pondrel::StdTableData table;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 namespace {
 

@@ -8,14 +8,14 @@ seconds=${1:-60}
 scripts/bootstrap.sh clang libclang-rt-14-dev
 out=${PONDREL_FUZZ_DIR:-build-fuzz}
 mkdir -p "$out"
-flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc/log)
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc)
 status=0
 for target in weight_file std_table settings csv typed_weight; do
   extra=()
   # The CSV reading of pondrel-cli, over libcsv.
-  [ "$target" = csv ] && extra=(-Isrc/cli src/cli/csv_text.cpp src/cli/columns.cpp -lcsv)
+  [ "$target" = csv ] && extra=(src/cli/csv_text.cpp src/cli/columns.cpp -lcsv)
   # The weight editor's parser and key filter, without its panel.
-  [ "$target" = typed_weight ] && extra=(-Isrc/draw -Isrc/panels src/draw/canvas_routines.cpp src/draw/palette.cpp src/panels/editor_rules.cpp)
+  [ "$target" = typed_weight ] && extra=(src/draw/canvas_routines.cpp src/draw/palette.cpp src/panels/editor_rules.cpp)
   clang++ "${flags[@]}" src/log/*.cpp "fuzz/fuzz_$target.cpp" "${extra[@]}" -o "$out/fuzz_$target"
   corpus="$out/corpus_$target"
   mkdir -p "$corpus" "$out/crashes_$target"

@@ -1,9 +1,9 @@
-#include "analysis.h"
+#include "analysis/analysis.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "number_format.h"
+#include "log/number_format.h"
 
 namespace pondrel {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "std_table.h"
-#include "weight_log.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel {
 

@@ -1,4 +1,4 @@
-#include "analysis_panel.h"
+#include "analysis/analysis_panel.h"
 
 #include <QFont>
 #include <QKeyEvent>
@@ -7,10 +7,10 @@
 #include <functional>
 #include <optional>
 
-#include "analysis_sheet.h"
-#include "canvas_focus.h"
-#include "canvas_routines.h"
-#include "print_job.h"
+#include "analysis/analysis_sheet.h"
+#include "draw/canvas_focus.h"
+#include "draw/canvas_routines.h"
+#include "draw/print_job.h"
 
 namespace pondrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "panel.h"
+#include "draw/panel.h"
 
 namespace pondrel {
 

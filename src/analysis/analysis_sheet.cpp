@@ -1,7 +1,7 @@
-#include "analysis_sheet.h"
+#include "analysis/analysis_sheet.h"
 
-#include "number_format.h"
-#include "print_job.h"
+#include "log/number_format.h"
+#include "draw/print_job.h"
 
 namespace pondrel {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis.h"
-#include "std_table.h"
-#include "weight_log.h"
+#include "analysis/analysis.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel {
 

@@ -1,4 +1,4 @@
-#include "about_box.h"
+#include "app/about_box.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "tool_pictures.h"
+#include "app/tool_pictures.h"
 
 namespace pondrel {
 

@@ -1,4 +1,4 @@
-#include "access_keys.h"
+#include "app/access_keys.h"
 
 #include <QPushButton>
 #include <QShortcutEvent>

@@ -1,4 +1,4 @@
-#include "file_commands.h"
+#include "app/file_commands.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "atomic_file.h"
-#include "command_codes.h"
-#include "file_names.h"
-#include "message_text.h"
-#include "weight_file.h"
+#include "log/atomic_file.h"
+#include "draw/command_codes.h"
+#include "log/file_names.h"
+#include "log/message_text.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 

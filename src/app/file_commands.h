@@ -6,10 +6,10 @@
 // drive every question and answer with scripted dialogs and no window.
 #include <string>
 
-#include "app_state.h"
-#include "file_identity.h"
-#include "canvas.h"
-#include "user_dialogs.h"
+#include "log/app_state.h"
+#include "log/file_identity.h"
+#include "draw/canvas.h"
+#include "draw/user_dialogs.h"
 
 namespace pondrel {
 

@@ -1,9 +1,9 @@
-#include "first_opening.h"
+#include "app/first_opening.h"
 
 #include <QEvent>
 #include <QWindow>
 
-#include "canvas_widget.h"
+#include "draw/canvas_widget.h"
 
 namespace pondrel {
 

@@ -1,4 +1,4 @@
-#include "frm_weight.h"
+#include "app/frm_weight.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,18 +15,18 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "about_box.h"
-#include "access_keys.h"
-#include "analysis_panel.h"
-#include "file_names.h"
-#include "editor_panel.h"
-#include "file_info_panel.h"
-#include "first_opening.h"
-#include "palette.h"
-#include "plot_panel.h"
-#include "message_text.h"
-#include "tool_pictures.h"
-#include "toolbar.h"
+#include "app/about_box.h"
+#include "app/access_keys.h"
+#include "analysis/analysis_panel.h"
+#include "log/file_names.h"
+#include "panels/editor_panel.h"
+#include "panels/file_info_panel.h"
+#include "app/first_opening.h"
+#include "draw/palette.h"
+#include "plots/plot_panel.h"
+#include "log/message_text.h"
+#include "app/tool_pictures.h"
+#include "app/toolbar.h"
 
 namespace pondrel {
 

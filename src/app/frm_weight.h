@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "app_state.h"
-#include "atomic_file.h"
-#include "canvas_widget.h"
-#include "command_codes.h"
-#include "file_commands.h"
-#include "help_viewer.h"
-#include "print_page.h"
-#include "toolbar.h"
-#include "user_dialogs.h"
+#include "log/app_state.h"
+#include "log/atomic_file.h"
+#include "draw/canvas_widget.h"
+#include "draw/command_codes.h"
+#include "app/file_commands.h"
+#include "app/help_viewer.h"
+#include "draw/print_page.h"
+#include "app/toolbar.h"
+#include "draw/user_dialogs.h"
 
 class QAction;
 class QMenu;

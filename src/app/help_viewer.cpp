@@ -1,4 +1,4 @@
-#include "help_viewer.h"
+#include "app/help_viewer.h"
 
 #include <QAction>
 #include <QFile>

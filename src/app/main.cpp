@@ -6,11 +6,11 @@
 #include <QDir>
 #include <cstdio>
 
-#include "command_line.h"
-#include "frm_weight.h"
-#include "help_viewer.h"
-#include "qt_dialogs.h"
-#include "qt_print_page.h"
+#include "app/command_line.h"
+#include "app/frm_weight.h"
+#include "app/help_viewer.h"
+#include "app/qt_dialogs.h"
+#include "draw/qt_print_page.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "user_dialogs.h"
+#include "draw/user_dialogs.h"
 
 class QFileDialog;
 

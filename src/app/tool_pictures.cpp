@@ -1,4 +1,4 @@
-#include "tool_pictures.h"
+#include "app/tool_pictures.h"
 
 #include <QIconEngine>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "toolbar.h"
+#include "app/toolbar.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "canvas_widget.h"
+#include "draw/canvas_widget.h"
 
 namespace pondrel {
 

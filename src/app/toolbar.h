@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "tool_pictures.h"
+#include "app/tool_pictures.h"
 
 class QFrame;
 class QLabel;

@@ -1,11 +1,11 @@
-#include "cli.h"
+#include "cli/cli.h"
 
 #include <cstring>
 #include <ostream>
 #include <sstream>
 
-#include "commands.h"
-#include "message_text.h"
+#include "cli/commands.h"
+#include "log/message_text.h"
 
 namespace pondrel::cli {
 

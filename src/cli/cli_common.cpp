@@ -1,15 +1,15 @@
-#include "cli_common.h"
+#include "cli/cli_common.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <istream>
 #include <ostream>
 
-#include "atomic_file.h"
-#include "file_names.h"
-#include "input_file.h"
-#include "message_text.h"
-#include "weight_file.h"
+#include "log/atomic_file.h"
+#include "log/file_names.h"
+#include "log/input_file.h"
+#include "log/message_text.h"
+#include "log/weight_file.h"
 
 namespace pondrel::cli {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli.h"
-#include "atomic_file.h"
-#include "std_table.h"
-#include "weight_log.h"
+#include "cli/cli.h"
+#include "log/atomic_file.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel::cli {
 

@@ -1,7 +1,7 @@
 // pondrel-cli export: a plan's days as CSV.
-#include "commands.h"
-#include "export_csv.h"
-#include "message_text.h"
+#include "cli/commands.h"
+#include "cli/export_csv.h"
+#include "log/message_text.h"
 
 namespace pondrel::cli {
 

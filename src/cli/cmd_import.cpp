@@ -8,11 +8,11 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "commands.h"
-#include "date_reader.h"
-#include "day_weights.h"
-#include "export_csv.h"
-#include "message_text.h"
+#include "cli/commands.h"
+#include "cli/date_reader.h"
+#include "cli/day_weights.h"
+#include "cli/export_csv.h"
+#include "log/message_text.h"
 
 namespace pondrel::cli {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <ostream>
 
-#include "commands.h"
-#include "export_csv.h"
-#include "file_info_rules.h"
-#include "message_text.h"
+#include "cli/commands.h"
+#include "cli/export_csv.h"
+#include "panels/file_info_rules.h"
+#include "log/message_text.h"
 
 namespace pondrel::cli {
 

@@ -11,15 +11,15 @@
 #include <memory>
 #include <ostream>
 
-#include "analysis_panel.h"
-#include "app_state.h"
-#include "canvas_widget.h"
-#include "commands.h"
-#include "editor_panel.h"
-#include "plot_panel.h"
-#include "print_job.h"
-#include "printouts.h"
-#include "qt_print_page.h"
+#include "analysis/analysis_panel.h"
+#include "log/app_state.h"
+#include "draw/canvas_widget.h"
+#include "cli/commands.h"
+#include "panels/editor_panel.h"
+#include "plots/plot_panel.h"
+#include "draw/print_job.h"
+#include "cli/printouts.h"
+#include "draw/qt_print_page.h"
 
 namespace pondrel::cli {
 

@@ -5,13 +5,13 @@
 #include <charconv>
 #include <ostream>
 
-#include "analysis_sheet.h"
-#include "commands.h"
-#include "export_csv.h"
-#include "message_text.h"
-#include "number_format.h"
-#include "plot_data.h"
-#include "trend.h"
+#include "analysis/analysis_sheet.h"
+#include "cli/commands.h"
+#include "cli/export_csv.h"
+#include "log/message_text.h"
+#include "log/number_format.h"
+#include "plots/plot_data.h"
+#include "cli/trend.h"
 
 namespace pondrel::cli {
 

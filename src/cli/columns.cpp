@@ -1,5 +1,5 @@
-#include "columns.h"
-#include "message_text.h"
+#include "cli/columns.h"
+#include "log/message_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "csv_text.h"
+#include "cli/csv_text.h"
 
 namespace pondrel::cli {
 

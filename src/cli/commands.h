@@ -1,7 +1,7 @@
 #pragma once
 // One function per command; each parses its own options.
-#include "cli_common.h"
-#include "columns.h"
+#include "cli/cli_common.h"
+#include "cli/columns.h"
 
 namespace pondrel::cli {
 

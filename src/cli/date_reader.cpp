@@ -1,10 +1,10 @@
-#include "date_reader.h"
+#include "cli/date_reader.h"
 
 #include <QDateTime>
 #include <cmath>
 
-#include "calendar.h"
-#include "message_text.h"
+#include "log/calendar.h"
+#include "log/message_text.h"
 
 namespace pondrel::cli {
 

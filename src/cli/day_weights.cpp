@@ -1,4 +1,4 @@
-#include "day_weights.h"
+#include "cli/day_weights.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "export_csv.h"
+#include "cli/export_csv.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "calendar.h"
-#include "trend.h"
+#include "log/calendar.h"
+#include "cli/trend.h"
 
 namespace pondrel::cli {
 

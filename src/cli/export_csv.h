@@ -2,8 +2,8 @@
 // A plan's days as CSV: date,weight,goal,trend in pounds or kilograms.
 #include <string>
 
-#include "columns.h"
-#include "weight_log.h"
+#include "cli/columns.h"
+#include "log/weight_log.h"
 
 namespace pondrel::cli {
 

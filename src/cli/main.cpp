@@ -9,7 +9,7 @@
 #include <iostream>
 #include <memory>
 
-#include "cli.h"
+#include "cli/cli.h"
 
 namespace {
 // Qt's own notes (fonts, runtime folders, "QPainter::begin(): Returned

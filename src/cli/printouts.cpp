@@ -1,12 +1,12 @@
-#include "printouts.h"
+#include "cli/printouts.h"
 
 #include <memory>
 
-#include "analysis_sheet.h"
-#include "plot_data.h"
-#include "plot_printout.h"
-#include "print_job.h"
-#include "weight_listing.h"
+#include "analysis/analysis_sheet.h"
+#include "plots/plot_data.h"
+#include "plots/plot_printout.h"
+#include "draw/print_job.h"
+#include "printouts/weight_listing.h"
 
 namespace pondrel::cli {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "print_page.h"
-#include "std_table.h"
-#include "weight_log.h"
+#include "draw/print_page.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel::cli {
 

@@ -1,4 +1,4 @@
-#include "trend.h"
+#include "cli/trend.h"
 
 #include <cmath>
 

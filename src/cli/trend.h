@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "weight_log.h"
+#include "log/weight_log.h"
 
 namespace pondrel::cli {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "palette.h"
+#include "draw/palette.h"
 
 namespace pondrel {
 

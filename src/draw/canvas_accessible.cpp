@@ -1,11 +1,11 @@
-#include "canvas_accessible.h"
+#include "draw/canvas_accessible.h"
 
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <set>
 
-#include "canvas_widget.h"
+#include "draw/canvas_widget.h"
 
 namespace pondrel {
 

@@ -1,9 +1,9 @@
 // The controls a panel places on the canvas (labels, scroll bars, buttons,
 // the text box): where they stand in canvas units, their fonts, and both
 // kept across resizes.
-#include "canvas_widget.h"
+#include "draw/canvas_widget.h"
 
-#include "canvas_scroll_bar.h"
+#include "draw/canvas_scroll_bar.h"
 
 #include <QAbstractButton>
 #include <QScrollBar>

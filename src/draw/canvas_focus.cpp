@@ -1,4 +1,4 @@
-#include "canvas_focus.h"
+#include "draw/canvas_focus.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -10,8 +10,8 @@
 #include <QWindow>
 #include <map>
 
-#include "canvas_accessible.h"
-#include "canvas_texts.h"
+#include "draw/canvas_accessible.h"
+#include "draw/canvas_texts.h"
 
 namespace pondrel {
 

@@ -1,4 +1,4 @@
-#include "canvas_routines.h"
+#include "draw/canvas_routines.h"
 
 namespace pondrel {
 

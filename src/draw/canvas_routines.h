@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "canvas.h"
+#include "draw/canvas.h"
 
 namespace pondrel {
 

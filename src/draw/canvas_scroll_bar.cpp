@@ -1,4 +1,4 @@
-#include "canvas_scroll_bar.h"
+#include "draw/canvas_scroll_bar.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,10 +1,10 @@
 // The canvas's texts: its fonts at the canvas's size (made once a size, with
 // the advances measured in them), measuring, and drawing, by the painter or
 // from a text's stamp (text_stamps.h).
-#include "canvas_widget.h"
+#include "draw/canvas_widget.h"
 
-#include "glyph_cache.h"
-#include "qt_colour.h"
+#include "draw/glyph_cache.h"
+#include "draw/qt_colour.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

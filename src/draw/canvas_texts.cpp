@@ -1,4 +1,4 @@
-#include "canvas_texts.h"
+#include "draw/canvas_texts.h"
 
 #include <algorithm>
 #include <cmath>

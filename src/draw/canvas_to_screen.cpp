@@ -6,9 +6,9 @@
 // and will be, and only those pixels are copied. Measured on Xvfb from key
 // to pixels, a plot cursor move takes 3.2 ms with strips and 10.8 ms
 // without.
-#include "canvas_widget.h"
+#include "draw/canvas_widget.h"
 
-#include "qt_colour.h"
+#include "draw/qt_colour.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -3,12 +3,12 @@
 // boxes, fills, points, circles, clearing, and the picture itself. Texts are
 // in canvas_text.cpp, the placed controls in canvas_controls.cpp, and what
 // reaches the screen and when in canvas_to_screen.cpp.
-#include "canvas_widget.h"
+#include "draw/canvas_widget.h"
 
-#include "canvas_accessible.h"
-#include "qt_colour.h"
-#include "qt_pen_style.h"
-#include "upright_lines.h"
+#include "draw/canvas_accessible.h"
+#include "draw/qt_colour.h"
+#include "draw/qt_pen_style.h"
+#include "draw/upright_lines.h"
 
 #include <QApplication>
 #include <QMouseEvent>

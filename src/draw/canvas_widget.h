@@ -23,10 +23,10 @@
 #include <optional>
 #include <unordered_map>
 
-#include "canvas.h"
-#include "canvas_texts.h"
-#include "picture_store.h"
-#include "text_stamps.h"
+#include "draw/canvas.h"
+#include "draw/canvas_texts.h"
+#include "draw/picture_store.h"
+#include "draw/text_stamps.h"
 
 namespace pondrel {
 

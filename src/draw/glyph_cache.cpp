@@ -1,4 +1,4 @@
-#include "glyph_cache.h"
+#include "draw/glyph_cache.h"
 
 #include <QtGlobal>
 #include <algorithm>

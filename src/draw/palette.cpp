@@ -1,4 +1,4 @@
-#include "palette.h"
+#include "draw/palette.h"
 
 #include <array>
 

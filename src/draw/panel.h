@@ -1,11 +1,11 @@
 #pragma once
 #include <functional>
 
-#include "app_state.h"
-#include "canvas_widget.h"
-#include "command_codes.h"
-#include "print_page.h"
-#include "user_dialogs.h"
+#include "log/app_state.h"
+#include "draw/canvas_widget.h"
+#include "draw/command_codes.h"
+#include "draw/print_page.h"
+#include "draw/user_dialogs.h"
 
 namespace pondrel {
 

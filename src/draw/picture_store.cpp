@@ -1,4 +1,4 @@
-#include "picture_store.h"
+#include "draw/picture_store.h"
 
 #include <sys/mman.h>
 

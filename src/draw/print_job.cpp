@@ -1,4 +1,4 @@
-#include "print_job.h"
+#include "draw/print_job.h"
 
 namespace pondrel {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
-#include "print_page.h"
-#include "user_dialogs.h"
+#include "draw/canvas.h"
+#include "draw/print_page.h"
+#include "draw/user_dialogs.h"
 
 namespace pondrel {
 

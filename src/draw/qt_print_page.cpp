@@ -1,6 +1,6 @@
-#include "qt_print_page.h"
+#include "draw/qt_print_page.h"
 
-#include "qt_pen_style.h"
+#include "draw/qt_pen_style.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

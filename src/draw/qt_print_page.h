@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "print_page.h"
-#include "user_dialogs.h"
+#include "draw/print_page.h"
+#include "draw/user_dialogs.h"
 
 namespace pondrel {
 

@@ -1,4 +1,4 @@
-#include "text_lines.h"
+#include "draw/text_lines.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "text_stamps.h"
+#include "draw/text_stamps.h"
 
 #include <QHash>
 #include <algorithm>

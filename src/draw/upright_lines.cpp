@@ -1,4 +1,4 @@
-#include "upright_lines.h"
+#include "draw/upright_lines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "recent_files.h"
-#include "std_table.h"
-#include "weight_log.h"
+#include "log/recent_files.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel {
 

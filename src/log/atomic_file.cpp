@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "log/atomic_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,9 +16,9 @@
 #include <random>
 #include <vector>
 
-#include "file_names.h"
-#include "message_text.h"
-#include "save_target.h"
+#include "log/file_names.h"
+#include "log/message_text.h"
+#include "log/save_target.h"
 
 // POSIX calls rather than QSaveFile: the command-line companion links only
 // the core libraries, and the save must flush the folder, keep its

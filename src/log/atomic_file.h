@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "file_identity.h"
-#include "file_result.h"
+#include "log/file_identity.h"
+#include "log/file_result.h"
 
 namespace pondrel {
 

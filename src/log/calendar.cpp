@@ -1,4 +1,4 @@
-#include "calendar.h"
+#include "log/calendar.h"
 
 #include <cmath>
 

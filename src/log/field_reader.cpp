@@ -1,14 +1,14 @@
-#include "field_reader.h"
+#include "log/field_reader.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
 
-#include "byte_source.h"
-#include "input_file.h"
-#include "message_text.h"
-#include "number_format.h"
+#include "log/byte_source.h"
+#include "log/input_file.h"
+#include "log/message_text.h"
+#include "log/number_format.h"
 
 namespace pondrel {
 

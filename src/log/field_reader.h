@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "file_identity.h"
-#include "file_result.h"
+#include "log/file_identity.h"
+#include "log/file_result.h"
 
 namespace pondrel {
 

@@ -1,4 +1,4 @@
-#include "file_identity.h"
+#include "log/file_identity.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "file_names.h"
+#include "log/file_names.h"
 
 namespace pondrel {
 

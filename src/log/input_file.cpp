@@ -1,4 +1,4 @@
-#include "input_file.h"
+#include "log/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "message_text.h"
+#include "log/message_text.h"
 
 namespace pondrel {
 

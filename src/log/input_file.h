@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "byte_source.h"
-#include "file_identity.h"
-#include "file_result.h"
+#include "log/byte_source.h"
+#include "log/file_identity.h"
+#include "log/file_result.h"
 
 namespace pondrel {
 

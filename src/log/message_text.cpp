@@ -1,4 +1,4 @@
-#include "message_text.h"
+#include "log/message_text.h"
 
 namespace pondrel {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_result.h"
+#include "log/file_result.h"
 
 namespace pondrel {
 

@@ -1,9 +1,9 @@
-#include "recent_files.h"
+#include "log/recent_files.h"
 #include <algorithm>
 
-#include "atomic_file.h"
-#include "input_file.h"
-#include "field_reader.h"
+#include "log/atomic_file.h"
+#include "log/input_file.h"
+#include "log/field_reader.h"
 
 namespace pondrel {
 

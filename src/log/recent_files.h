@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "file_result.h"
+#include "log/file_result.h"
 
 namespace pondrel {
 

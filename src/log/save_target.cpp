@@ -1,4 +1,4 @@
-#include "save_target.h"
+#include "log/save_target.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <deque>
 #include <vector>
 
-#include "message_text.h"
+#include "log/message_text.h"
 
 namespace pondrel {
 

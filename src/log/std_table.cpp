@@ -1,12 +1,12 @@
-#include "std_table.h"
+#include "log/std_table.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "calendar.h"
-#include "field_reader.h"
-#include "message_text.h"
-#include "number_format.h"
+#include "log/calendar.h"
+#include "log/field_reader.h"
+#include "log/message_text.h"
+#include "log/number_format.h"
 
 namespace pondrel {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "file_result.h"
+#include "log/file_result.h"
 
 namespace pondrel {
 

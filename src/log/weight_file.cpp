@@ -1,14 +1,14 @@
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "atomic_file.h"
-#include "field_reader.h"
-#include "message_text.h"
-#include "number_format.h"
+#include "log/atomic_file.h"
+#include "log/field_reader.h"
+#include "log/message_text.h"
+#include "log/number_format.h"
 
 namespace pondrel {
 

@@ -2,9 +2,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "atomic_file.h"
-#include "file_result.h"
-#include "weight_log.h"
+#include "log/atomic_file.h"
+#include "log/file_result.h"
+#include "log/weight_log.h"
 
 namespace pondrel {
 

@@ -1,6 +1,6 @@
-#include "weight_log.h"
+#include "log/weight_log.h"
 
-#include "calendar.h"
+#include "log/calendar.h"
 
 namespace pondrel {
 

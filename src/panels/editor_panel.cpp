@@ -1,7 +1,7 @@
 // The weight editor: a list of 19 plan days with the weight box over the
 // selected day, the scroll bar through the plan and a month calendar. The
 // rules and the drawing live in editor_rules; this file wires the controls.
-#include "editor_panel.h"
+#include "panels/editor_panel.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,14 +18,14 @@
 #include <memory>
 #include <array>
 
-#include "canvas_accessible.h"
-#include "canvas_focus.h"
-#include "canvas_scroll_bar.h"
-#include "editor_rules.h"
-#include "palette.h"
-#include "print_job.h"
-#include "qt_colour.h"
-#include "weight_listing.h"
+#include "draw/canvas_accessible.h"
+#include "draw/canvas_focus.h"
+#include "draw/canvas_scroll_bar.h"
+#include "panels/editor_rules.h"
+#include "draw/palette.h"
+#include "draw/print_job.h"
+#include "draw/qt_colour.h"
+#include "printouts/weight_listing.h"
 
 namespace pondrel {
 

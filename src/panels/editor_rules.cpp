@@ -1,10 +1,10 @@
-#include "editor_rules.h"
+#include "panels/editor_rules.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "canvas_routines.h"
-#include "number_format.h"
+#include "draw/canvas_routines.h"
+#include "log/number_format.h"
 
 namespace pondrel {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "calendar.h"
-#include "canvas.h"
-#include "std_table.h"
-#include "weight_log.h"
+#include "log/calendar.h"
+#include "draw/canvas.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel {
 

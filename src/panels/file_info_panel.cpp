@@ -1,4 +1,4 @@
-#include "file_info_panel.h"
+#include "panels/file_info_panel.h"
 
 #include <QColor>
 #include <QEvent>
@@ -11,14 +11,14 @@
 #include <array>
 #include <string>
 
-#include "calendar.h"
-#include "canvas_accessible.h"
-#include "canvas_focus.h"
-#include "canvas_texts.h"
-#include "canvas_routines.h"
-#include "file_info_rules.h"
-#include "qt_colour.h"
-#include "value_label.h"
+#include "log/calendar.h"
+#include "draw/canvas_accessible.h"
+#include "draw/canvas_focus.h"
+#include "draw/canvas_texts.h"
+#include "draw/canvas_routines.h"
+#include "panels/file_info_rules.h"
+#include "draw/qt_colour.h"
+#include "panels/value_label.h"
 
 namespace pondrel {
 

@@ -1,10 +1,10 @@
-#include "file_info_rules.h"
+#include "panels/file_info_rules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "number_format.h"
+#include "log/number_format.h"
 
 namespace pondrel {
 

@@ -1,9 +1,9 @@
-#include "value_label.h"
+#include "panels/value_label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "canvas_accessible.h"
+#include "draw/canvas_accessible.h"
 
 namespace pondrel {
 

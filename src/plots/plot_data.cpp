@@ -1,10 +1,10 @@
-#include "plot_data.h"
+#include "plots/plot_data.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "calendar.h"
-#include "number_format.h"
+#include "log/calendar.h"
+#include "log/number_format.h"
 
 namespace pondrel {
 

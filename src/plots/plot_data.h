@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "std_table.h"
-#include "weight_log.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel {
 

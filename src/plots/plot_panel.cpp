@@ -1,4 +1,4 @@
-#include "plot_panel.h"
+#include "plots/plot_panel.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "canvas_focus.h"
-#include "canvas_routines.h"
-#include "canvas_scroll_bar.h"
-#include "number_format.h"
-#include "plot_data.h"
-#include "plot_printout.h"
-#include "print_job.h"
+#include "draw/canvas_focus.h"
+#include "draw/canvas_routines.h"
+#include "draw/canvas_scroll_bar.h"
+#include "log/number_format.h"
+#include "plots/plot_data.h"
+#include "plots/plot_printout.h"
+#include "draw/print_job.h"
 
 namespace pondrel {
 

@@ -1,11 +1,11 @@
-#include "plot_printout.h"
+#include "plots/plot_printout.h"
 
 #include <cmath>
 
-#include "calendar.h"
-#include "number_format.h"
-#include "print_job.h"
-#include "text_lines.h"
+#include "log/calendar.h"
+#include "log/number_format.h"
+#include "draw/print_job.h"
+#include "draw/text_lines.h"
 
 namespace pondrel {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "plot_data.h"
-#include "print_page.h"
+#include "plots/plot_data.h"
+#include "draw/print_page.h"
 
 namespace pondrel {
 

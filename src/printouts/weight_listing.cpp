@@ -1,11 +1,11 @@
-#include "weight_listing.h"
+#include "printouts/weight_listing.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "calendar.h"
-#include "number_format.h"
-#include "print_job.h"
+#include "log/calendar.h"
+#include "log/number_format.h"
+#include "draw/print_job.h"
 
 namespace pondrel {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "print_page.h"
-#include "std_table.h"
-#include "weight_log.h"
+#include "draw/print_page.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel {
 

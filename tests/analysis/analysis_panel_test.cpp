@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "analysis_panel.h"
-#include "analysis_sheet.h"
+#include "analysis/analysis_panel.h"
+#include "analysis/analysis_sheet.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"

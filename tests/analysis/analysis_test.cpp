@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis.h"
-#include "analysis_sheet.h"
-#include "number_format.h"
-#include "weight_file.h"
+#include "analysis/analysis.h"
+#include "analysis/analysis_sheet.h"
+#include "log/number_format.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "canvas_accessible.h"
-#include "canvas_texts.h"
-#include "frm_weight.h"
+#include "draw/canvas_accessible.h"
+#include "draw/canvas_texts.h"
+#include "app/frm_weight.h"
 #include "plans.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"

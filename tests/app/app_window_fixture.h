@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frm_weight.h"
+#include "app/frm_weight.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
 

@@ -2,8 +2,8 @@
 #include <QDir>
 
 #include "app_window_fixture.h"
-#include "command_line.h"
-#include "weight_file.h"
+#include "app/command_line.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

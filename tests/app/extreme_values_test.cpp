@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "frm_weight.h"
+#include "app/frm_weight.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "file_commands.h"
+#include "app/file_commands.h"
 #include "recording_canvas.h"
 #include "scripted_dialogs.h"
 #include "temp_folder.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

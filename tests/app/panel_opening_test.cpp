@@ -9,7 +9,7 @@
 
 #include "app_window_fixture.h"
 #include "recording_canvas.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

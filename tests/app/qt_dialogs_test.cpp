@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "canvas_widget.h"
-#include "qt_dialogs.h"
+#include "draw/canvas_widget.h"
+#include "app/qt_dialogs.h"
 
 namespace pondrel {
 namespace {

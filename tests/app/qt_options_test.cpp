@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "command_line.h"
+#include "app/command_line.h"
 
 namespace pondrel {
 namespace {

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "frm_weight.h"
+#include "app/frm_weight.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

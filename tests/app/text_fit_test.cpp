@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis_panel.h"
-#include "app_state.h"
-#include "canvas_widget.h"
-#include "editor_panel.h"
-#include "file_info_panel.h"
+#include "analysis/analysis_panel.h"
+#include "log/app_state.h"
+#include "draw/canvas_widget.h"
+#include "panels/editor_panel.h"
+#include "panels/file_info_panel.h"
 #include "plans.h"
-#include "plot_panel.h"
+#include "plots/plot_panel.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"

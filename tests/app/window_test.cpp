@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "app_window_fixture.h"
-#include "about_box.h"
+#include "app/about_box.h"
 #include "recording_canvas.h"
 
 namespace pondrel {

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "columns.h"
-#include "csv_text.h"
-#include "day_weights.h"
+#include "cli/columns.h"
+#include "cli/csv_text.h"
+#include "cli/day_weights.h"
 #include "plans.h"
-#include "trend.h"
+#include "cli/trend.h"
 
 namespace pondrel::cli {
 namespace {

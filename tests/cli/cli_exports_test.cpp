@@ -13,10 +13,10 @@
 #include <map>
 #include <sstream>
 
-#include "calendar.h"
+#include "log/calendar.h"
 #include "cli_run.h"
-#include "export_csv.h"
-#include "weight_file.h"
+#include "cli/export_csv.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

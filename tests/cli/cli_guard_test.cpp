@@ -12,7 +12,7 @@
 #include <streambuf>
 
 #include "cli_run.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

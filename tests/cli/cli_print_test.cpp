@@ -13,14 +13,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "cli_common.h"
+#include "cli/cli_common.h"
 #include "cli_run.h"
-#include "frm_weight.h"
-#include "print_job.h"
-#include "printouts.h"
+#include "app/frm_weight.h"
+#include "draw/print_job.h"
+#include "cli/printouts.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <map>
 
-#include "calendar.h"
+#include "log/calendar.h"
 #include "cli_run.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {
@@ -440,7 +440,7 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
 }  // namespace
 }  // namespace pondrel
 
-#include "date_reader.h"
+#include "cli/date_reader.h"
 
 namespace pondrel {
 namespace {

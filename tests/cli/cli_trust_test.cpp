@@ -10,9 +10,9 @@
 #include <map>
 #include <streambuf>
 
-#include "calendar.h"
+#include "log/calendar.h"
 #include "cli_run.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

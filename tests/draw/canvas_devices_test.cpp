@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-#include "canvas_widget.h"
-#include "glyph_cache.h"
+#include "draw/canvas_widget.h"
+#include "draw/glyph_cache.h"
 
 using namespace pondrel;
 

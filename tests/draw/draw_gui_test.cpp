@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "canvas_routines.h"
-#include "canvas_scroll_bar.h"
-#include "canvas_widget.h"
-#include "print_job.h"
-#include "qt_print_page.h"
+#include "draw/canvas_routines.h"
+#include "draw/canvas_scroll_bar.h"
+#include "draw/canvas_widget.h"
+#include "draw/print_job.h"
+#include "draw/qt_print_page.h"
 #include "recording_canvas.h"
 #include "scripted_dialogs.h"
 

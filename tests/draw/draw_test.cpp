@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "canvas_routines.h"
-#include "canvas_texts.h"
-#include "print_job.h"
+#include "draw/canvas_routines.h"
+#include "draw/canvas_texts.h"
+#include "draw/print_job.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
-#include "text_lines.h"
+#include "draw/text_lines.h"
 
 using namespace pondrel;
 using namespace pondrel::testing;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <random>
 
-#include "byte_source.h"
-#include "field_reader.h"
+#include "log/byte_source.h"
+#include "log/field_reader.h"
 
 using namespace pondrel;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "file_names.h"
+#include "log/file_names.h"
 
 namespace pondrel {
 namespace {

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "input_file.h"
-#include "message_text.h"
-#include "recent_files.h"
-#include "std_table.h"
+#include "log/input_file.h"
+#include "log/message_text.h"
+#include "log/recent_files.h"
+#include "log/std_table.h"
 #include "temp_folder.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 using namespace pondrel;
 namespace fs = std::filesystem;

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "atomic_file.h"
-#include "recent_files.h"
+#include "log/atomic_file.h"
+#include "log/recent_files.h"
 #include "temp_folder.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 using namespace pondrel;
 namespace fs = std::filesystem;

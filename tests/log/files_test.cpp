@@ -6,10 +6,10 @@
 #include <ostream>
 #include <vector>
 
-#include "atomic_file.h"
-#include "file_names.h"
-#include "recent_files.h"
-#include "std_table.h"
+#include "log/atomic_file.h"
+#include "log/file_names.h"
+#include "log/recent_files.h"
+#include "log/std_table.h"
 #include "temp_folder.h"
 
 using namespace pondrel;

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "message_text.h"
-#include "recent_files.h"
-#include "std_table.h"
-#include "weight_file.h"
+#include "log/message_text.h"
+#include "log/recent_files.h"
+#include "log/std_table.h"
+#include "log/weight_file.h"
 
 using namespace pondrel;
 

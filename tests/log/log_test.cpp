@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "calendar.h"
-#include "weight_log.h"
+#include "log/calendar.h"
+#include "log/weight_log.h"
 
 using namespace pondrel;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "number_format.h"
+#include "log/number_format.h"
 
 using namespace pondrel;
 

@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "atomic_file.h"
+#include "log/atomic_file.h"
 #include "temp_folder.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 using namespace pondrel;
 namespace fs = std::filesystem;

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "calendar.h"
-#include "field_reader.h"
-#include "input_file.h"
-#include "weight_file.h"
+#include "log/calendar.h"
+#include "log/field_reader.h"
+#include "log/input_file.h"
+#include "log/weight_file.h"
 
 using namespace pondrel;
 

@@ -8,15 +8,15 @@
 #include <cmath>
 
 #include "plans.h"
-#include "app_state.h"
-#include "calendar.h"
-#include "canvas_widget.h"
-#include "editor_panel.h"
+#include "log/app_state.h"
+#include "log/calendar.h"
+#include "draw/canvas_widget.h"
+#include "panels/editor_panel.h"
 #include "painted_region.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
-#include "weight_file.h"
+#include "log/weight_file.h"
 
 namespace pondrel {
 namespace {

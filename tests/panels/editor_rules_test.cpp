@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "plans.h"
-#include "editor_rules.h"
+#include "panels/editor_rules.h"
 #include "recording_canvas.h"
 
 namespace pondrel {

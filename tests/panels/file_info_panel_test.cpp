@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "plans.h"
-#include "app_state.h"
-#include "calendar.h"
-#include "canvas_widget.h"
-#include "file_info_panel.h"
+#include "log/app_state.h"
+#include "log/calendar.h"
+#include "draw/canvas_widget.h"
+#include "panels/file_info_panel.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "plans.h"
-#include "calendar.h"
-#include "file_info_rules.h"
+#include "log/calendar.h"
+#include "panels/file_info_rules.h"
 
 using namespace pondrel;
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "plot_data.h"
+#include "plots/plot_data.h"
 #include "plot_test_util.h"
 
 namespace pondrel {

@@ -12,10 +12,10 @@
 #include <cmath>
 #include <functional>
 
-#include "canvas_widget.h"
+#include "draw/canvas_widget.h"
 #include "painted_region.h"
-#include "plot_data.h"
-#include "plot_panel.h"
+#include "plots/plot_data.h"
+#include "plots/plot_panel.h"
 #include "plot_test_util.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"

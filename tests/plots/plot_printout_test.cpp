@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "plot_printout.h"
+#include "plots/plot_printout.h"
 #include "plot_test_util.h"
-#include "print_job.h"
+#include "draw/print_job.h"
 #include "recording_print_page.h"
 
 namespace pondrel {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "plans.h"
-#include "std_table.h"
-#include "weight_log.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel::testing {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "plans.h"
-#include "calendar.h"
-#include "print_job.h"
+#include "log/calendar.h"
+#include "draw/print_job.h"
 #include "recording_print_page.h"
 #include "scripted_dialogs.h"
-#include "weight_listing.h"
+#include "printouts/weight_listing.h"
 
 namespace pondrel {
 namespace {

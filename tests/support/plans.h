@@ -2,10 +2,10 @@
 // Plans and tables the tests of every layer set up.
 #include <string>
 
-#include "calendar.h"
+#include "log/calendar.h"
 #include "gtest/gtest.h"
-#include "std_table.h"
-#include "weight_log.h"
+#include "log/std_table.h"
+#include "log/weight_log.h"
 
 namespace pondrel::testing {
 

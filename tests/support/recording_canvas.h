@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
+#include "draw/canvas.h"
 
 namespace pondrel::testing {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "print_page.h"
+#include "draw/print_page.h"
 
 namespace pondrel::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "user_dialogs.h"
+#include "draw/user_dialogs.h"
 
 namespace pondrel::testing {
 
