@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QAccessible>
-#include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -97,7 +96,7 @@ public:
             QTimer::singleShot(0, window_, [w = window_] { if (w) TellActive(w); });
             return;
         }
-        new ActivationTeller(window_);
+        new ActivationTeller(window_);  // NOLINT(bugprone-unhandled-exception-at-new): the window owns it
         // Under some window managers Qt 6.4 never hears that the window has
         // the keyboard again (checked with openbox): it is told so, once the
         // dialog's window has surely gone.

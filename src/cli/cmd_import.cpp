@@ -321,7 +321,12 @@ Detected DetectLayout(const std::string& input, const std::string& text, const I
         if (json) source = std::make_unique<JsonRows>(text);
         else source = std::make_unique<TextRows>(text, d);
         if (!source->Pass(sample, w, kDetectLines)) {
-            if (json) Fail(input + " cannot be read as JSON: " + w);
+            if (json) {
+                std::string why = input;
+                why += " cannot be read as JSON: ";
+                why += w;
+                Fail(why);
+            }
             continue;
         }
         bool headerFound = false;
@@ -344,7 +349,7 @@ Detected DetectLayout(const std::string& input, const std::string& text, const I
         // Rows that read well under this delimiter: a weight and a date cell
         // that holds no other delimiter.
         int fits = 0;
-        for (std::size_t r = static_cast<std::size_t>(cols->headerIndex + 1); r < sample.rows.size(); ++r) {
+        for (std::size_t r = static_cast<std::size_t>(cols->headerIndex) + 1; r < sample.rows.size(); ++r) {
             const auto& f = sample.rows[r].fields;
             const auto di = static_cast<std::size_t>(cols->date), wi = static_cast<std::size_t>(cols->weight);
             Unit u;

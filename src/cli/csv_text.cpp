@@ -222,7 +222,7 @@ bool ForEachRow(std::string_view text, char delimiter, RowSink& sink, std::strin
         if (csv_init(&parser, kCsvOptions) != 0) return false;
         csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
         // A long field grows the reader's buffer in large steps, not 128 bytes at a time.
-        csv_set_blk_size(&parser, 64 * 1024);
+        csv_set_blk_size(&parser, std::size_t{64} * 1024);
         return true;
     };
     if (!start()) {

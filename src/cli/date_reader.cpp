@@ -221,7 +221,7 @@ int MonthOfName(std::string_view word) {
         {"januar", "februar", "m\xc3\xa4rz", "april", "mai", "juni", "juli", "august", "september", "oktober",
          "november", "dezember"},
         {"janvier", "f\xc3\xa9vrier", "mars", "avril", "mai", "juin", "juillet", "ao\xc3\xbbt", "septembre",
-         "octobre", "novembre", "d\xc3\xa9""cembre"},
+         "octobre", "novembre", "d\303\251cembre"},
         {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre",
          "noviembre", "diciembre"},
         {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre",
@@ -370,11 +370,11 @@ bool ReadOffsetCell(std::string_view cell, int& offset) {
 
 }  // namespace
 
-DateReader::DateReader(QString format, QTimeZone local, int nearYear)
+DateReader::DateReader(QString format, const QTimeZone& local, int nearYear)
     : format_(std::move(format)),
       formatHasTime_(HasTimeLetters(format_)),
       formatShortYear_(format_.contains("yy") && !format_.contains("yyyy")),
-      local_(std::move(local)),
+      local_(local),
       nearYear_(nearYear) {}
 
 int DateReader::FullYear(int twoDigits) const {

@@ -27,7 +27,7 @@ public:
     // `local`: the zone dates with a zone or Unix times are converted to.
     // `nearYear`: two-digit years take the century that puts them nearest
     // to it (the plan's start year).
-    DateReader(QString format, QTimeZone local, int nearYear = 2000);
+    DateReader(QString format, const QTimeZone& local, int nearYear = 2000);
 
     // Settles the day/month order of numeric dates from the column's cells
     // (a part over 12 decides). False with `why` when nothing decides or

@@ -51,7 +51,7 @@ std::string ExportCsv(const WeightLog& log, Unit unit, bool allDays) {
     auto weight = [kg](double lb) {
         if (!kg) return Exact(lb);
         for (int decimals = 0; decimals < 3; ++decimals) {
-            const std::string s = Decimal(lb * kKgPerLb, decimals);
+            std::string s = Decimal(lb * kKgPerLb, decimals);
             double back = 0;
             std::from_chars(s.data(), s.data() + s.size(), back);
             if (ToStoredPounds(back, Unit::Kg) == lb) return s;
