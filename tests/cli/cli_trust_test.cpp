@@ -27,7 +27,7 @@ protected:
     std::string In(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
     // A copy of the March to June 2024 plan (200 to 180 lb; 199 lb on 2 March).
     std::string PlanCopy() const {
-        const std::string path = In("plan.wyw");
+        std::string path = In("plan.wyw");
         QFile::remove(QString::fromStdString(path));
         EXPECT_TRUE(QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")),
                                 QString::fromStdString(path)));
