@@ -35,9 +35,14 @@ Holder* HolderOf(const QWidget* widget) {
 
 // The holder's own interface: what Qt's would say, but no focus while its
 // item speaks for it.
-class HolderAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public ShownTextInterface {
+class HolderAccessible : public QAccessibleWidget,
+                         public QAccessibleValueInterface,
+                         public ShownTextInterface,
+                         public InCanvasBox {
 public:
     explicit HolderAccessible(QWidget* w) : QAccessibleWidget(w, RoleOf(w)) {}
+
+    QAccessibleInterface* parent() const override { return CanvasParent(widget()); }
 
     QAccessible::Role role() const override {
         const Holder* h = HolderOf(widget());

@@ -9,9 +9,11 @@ namespace pondrel {
 
 namespace {
 
-class ValueLabelAccessible : public QAccessibleWidget, public ShownTextInterface {
+class ValueLabelAccessible : public QAccessibleWidget, public ShownTextInterface, public InCanvasBox {
 public:
     explicit ValueLabelAccessible(ValueLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    // Read in the box it stands in, with its caption.
+    QAccessibleInterface* parent() const override { return CanvasParent(widget()); }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return Label()->accessibleName();
