@@ -338,6 +338,17 @@ def main():
     print(("heard    " if ok else "MISSING  ") + f"help read by the caret: {lines[:1]!r}", flush=True)
     if not ok:
         failures.append("help read by the caret")
+    log.quiet()
+    key("ctrl+Home")
+    log.quiet()
+    m = log.mark()
+    key("Tab")
+    expect("Tab to the first link speaks it", "Getting started", m, timeout=5)
+    log.quiet()
+    m = log.mark()
+    key("Tab")
+    expect("Tab to the next link speaks it", "The File menu", m, timeout=5)
+    log.quiet()
     key("Escape")
     log.quiet()
 

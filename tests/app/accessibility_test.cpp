@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "canvas_accessible.h"
 #include "canvas_texts.h"
 #include "frm_weight.h"
+#include "help_viewer.h"
 #include "plans.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
@@ -323,6 +325,36 @@ TEST_F(AccessibilityTest, EachFramedBoxIsAGroupInItsOwnOrder) {
     const std::size_t rate = in(b[results], "Current Rate:");
     ASSERT_LT(rate + 1, b[results].size());
     EXPECT_EQ(b[results][rate + 1].substr(0, 5), "Lose ");
+}
+
+// Qt tells nothing when Tab selects the next link in help; the browser tells
+// the selection and the caret, which a screen reader reads as the link's
+// text, and only while one listens.
+TEST(HelpAccessibilityTest, TabToALinkTellsTheLinksSelection) {
+    HelpWindow help;
+    help.ShowContents(PONDREL_DATA "/weight.hlp");
+    QTextBrowser& browser = help.Browser();
+    QApplication::setActiveWindow(&help.Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help.Window()));
+    std::vector<std::string> told;
+    SetAccessibilityWatcher([&](const QAccessibleEvent& e) {
+        if (e.type() == QAccessible::TextSelectionChanged && e.object() == &browser) {
+            const auto& s = static_cast<const QAccessibleTextSelectionEvent&>(e);
+            told.push_back(browser.toPlainText().mid(s.selectionStart(), s.selectionEnd() - s.selectionStart())
+                               .toStdString());
+        }
+    });
+    KeepCanvasTexts(false);
+    QTest::keyClick(&browser, Qt::Key_Tab);
+    EXPECT_TRUE(told.empty());  // nobody listens
+    browser.moveCursor(QTextCursor::Start);
+
+    KeepCanvasTexts(true);  // as when a screen reader comes
+    QTest::keyClick(&browser, Qt::Key_Tab);
+    QTest::keyClick(&browser, Qt::Key_Tab);
+    QTest::keyClick(&browser, Qt::Key_Backtab);
+    SetAccessibilityWatcher(nullptr);
+    EXPECT_EQ(told, (std::vector<std::string>{"Getting started", "The File menu", "Getting started"}));
 }
 
 TEST_F(AccessibilityTest, WeightPlotTellsTheCursorMove) {
