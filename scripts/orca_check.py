@@ -113,10 +113,11 @@ def open_view_menu(log):
     return False
 
 
-def canvas_tree(panel, timeout=8.0):
+def canvas_tree(panel, timeout=8.0, selected=False):
     """The canvas named `panel` as AT-SPI shows it: a list with, for each
     child, its name, or for a group (a framed box) the list of its children's
-    names. None when no such canvas shows up."""
+    names (with `selected`, only those in the selected state). None when no
+    such canvas shows up."""
     import pyatspi  # Debian's, beside Orca
 
     def find(obj, depth=0):
@@ -146,7 +147,8 @@ def canvas_tree(panel, timeout=8.0):
                         if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
                             continue
                         if child.getRole() in (pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING) and not child.name:
-                            members = [m.name for m in child if m is not None]
+                            members = [m.name for m in child if m is not None and (
+                                not selected or m.getState().contains(pyatspi.STATE_SELECTED))]
                             # The box's members name it as their parent.
                             if all(m.parent == child for m in child if m is not None):
                                 out.append(members)
@@ -247,6 +249,8 @@ def main():
     month = next((b for b in tree or [] if isinstance(b, list) and b and b[0][:3] in MONTHS
                   and b[0][-4:].isdigit() and len(b) > 28), None)
     check("the calendar is a group of its own", month is not None and "Date" not in month, month)
+    chosen = [b for b in canvas_tree("Weight editor", selected=True) or [] if isinstance(b, list) and b]
+    check("the calendar's highlighted day is selected", chosen == [[str(day(15).day)]], chosen)
     xdotool("type", "--delay", "60", "156")
     log.quiet()
     m = log.mark()

@@ -16,7 +16,7 @@ class CanvasTextAccessible : public QAccessibleInterface, public ShownTextInterf
 public:
     CanvasTextAccessible(CanvasWidget* canvas, const CanvasTexts::Entry& entry)
         : canvas_(canvas), text_(QString::fromStdString(entry.Text())), bounds_(entry.Bounds()),
-          heading_(entry.heading) {}
+          heading_(entry.heading), selected_(entry.selected) {}
 
     bool isValid() const override { return !canvas_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -42,6 +42,7 @@ public:
         QAccessible::State s;
         s.readOnly = true;
         s.invisible = !canvas_ || !canvas_->isVisible();
+        s.selected = selected_;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -60,6 +61,7 @@ private:
     QString text_;
     CanvasRect bounds_;
     bool heading_;
+    bool selected_;
     QAccessible::Id group_ = 0;
 };
 

@@ -101,7 +101,7 @@ void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool head
     Entry* last = entries_.empty() ? nullptr : &entries_.back();
     const bool inBlock = blockDepth_ > 0 && last != nullptr && last->serial == blockSerial_;
     // Drawn straight after the last text, on its line: the same text goes on.
-    if (last != nullptr && (blockDepth_ == 0 || inBlock)) {
+    if (last != nullptr && (blockDepth_ == 0 || inBlock) && last->selected == selecting_) {
         Piece& p = last->pieces.back();
         if (std::abs(p.rect.x + p.rect.w - rect.x) < kSamePlace && std::abs(p.rect.y - rect.y) < kSamePlace) {
             p.text += text;
@@ -123,7 +123,7 @@ void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool head
         last->pieces.push_back({text, rect, font});
         last->serial = nextSerial_++;
     } else {
-        entries_.push_back({nextSerial_++, {{text, rect, font}}, heading});
+        entries_.push_back({nextSerial_++, {{text, rect, font}}, heading, selecting_});
     }
     if (blockDepth_ > 0) blockSerial_ = entries_.back().serial;
     Changed();

@@ -32,6 +32,7 @@ public:
         std::uint64_t serial = 0;  // new whenever the entry's text changes
         std::vector<Piece> pieces;
         bool heading = false;
+        bool selected = false;  // shown as chosen
         // What a listener hears: the pieces with surrounding blanks dropped,
         // runs of blanks made one, lines joined by a blank.
         std::string Text() const;
@@ -67,6 +68,9 @@ public:
         return frames_;
     }
 
+    // Texts added while this is on are shown as chosen.
+    void SetSelecting(bool selecting) { selecting_ = selecting; }
+
     // Texts added between these form one entry.
     void BeginBlock();
     void EndBlock();
@@ -99,6 +103,7 @@ private:
     std::uint64_t nextSerial_ = 1;
     std::uint64_t revision_ = 0;
     int blockDepth_ = 0;
+    bool selecting_ = false;
     std::uint64_t blockSerial_ = 0;  // the open block's entry, 0 before its first text
     std::function<void()> changed_;
     std::vector<CanvasRect> clip_;

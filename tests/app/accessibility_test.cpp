@@ -311,6 +311,21 @@ TEST_F(AccessibilityTest, EachFramedBoxIsAGroupInItsOwnOrder) {
     EXPECT_EQ(b[1], std::vector<std::string>{"EDIT WEIGHTS"});
     EXPECT_EQ(b[2].front(), "Sep 1996");
     EXPECT_EQ(in(b[2], "S") + 1, in(b[2], "M"));
+    // The calendar's highlighted day, and only that, is selected; it follows
+    // the list's selection.
+    const auto selectedDays = [this] {
+        std::vector<std::string> out;
+        QAccessibleInterface* canvas = CanvasInterface();
+        for (int i = 0; i < canvas->childCount(); ++i)
+            if (QAccessibleInterface* c = canvas->child(i); c && IsBox(c))
+                for (int k = 0; k < c->childCount(); ++k)
+                    if (c->child(k)->state().selected) out.push_back(c->child(k)->text(QAccessible::Name).toStdString());
+        return out;
+    };
+    EXPECT_EQ(selectedDays(), std::vector<std::string>{"20"});
+    QTest::keyClick(Find("wtext"), Qt::Key_Up);
+    Settle();
+    EXPECT_EQ(selectedDays(), std::vector<std::string>{"19"});
 
     // The weight plot: the heading row, the plot, the results box with
     // "Current Rate:" followed by its value.
