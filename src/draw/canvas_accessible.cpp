@@ -224,12 +224,10 @@ void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued) {
         Qt::QueuedConnection);
 }
 
-QAccessibleInterface* CanvasParent(QWidget* control) {
-    QWidget* up = control ? control->parentWidget() : nullptr;
-    if (!up) return nullptr;
-    if (const auto it = Watched().find(up); it != Watched().end())
-        if (QAccessibleInterface* box = it->second->BoxOf(control)) return box;
-    return QAccessible::queryAccessibleInterface(up);
+QAccessibleInterface* CanvasBoxOf(const QWidget* control) {
+    const QWidget* up = control ? control->parentWidget() : nullptr;
+    const auto it = up ? Watched().find(up) : Watched().end();
+    return it == Watched().end() ? nullptr : it->second->BoxOf(control);
 }
 
 QAccessibleInterface* CanvasAccessible::BoxOf(const QWidget* control) const {

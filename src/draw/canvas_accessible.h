@@ -42,14 +42,14 @@ void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watche
 
 // A control's interface that is read inside the framed box round it (as a
 // child of the box rather than of the canvas) derives from this, and its
-// parent() returns CanvasParent(its widget).
+// parent() returns CanvasBoxOf(its widget) when that is not null.
 class InCanvasBox {
 public:
     virtual ~InCanvasBox() = default;
 };
-// The interface a control on the canvas is read under: the framed box round
-// it, or (in no box, or not an InCanvasBox) its parent widget's.
-QAccessibleInterface* CanvasParent(QWidget* control);
+// The framed box a control on a canvas is read in (null: none, or not on a
+// canvas).
+QAccessibleInterface* CanvasBoxOf(const QWidget* control);
 
 // A read-only text as AT-SPI's Text interface offers it: the whole string,
 // its characters spread evenly over the shown rectangle.

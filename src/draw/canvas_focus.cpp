@@ -42,7 +42,10 @@ class HolderAccessible : public QAccessibleWidget,
 public:
     explicit HolderAccessible(QWidget* w) : QAccessibleWidget(w, RoleOf(w)) {}
 
-    QAccessibleInterface* parent() const override { return CanvasParent(widget()); }
+    QAccessibleInterface* parent() const override {
+        if (QAccessibleInterface* box = CanvasBoxOf(widget())) return box;
+        return QAccessibleWidget::parent();
+    }
 
     QAccessible::Role role() const override {
         const Holder* h = HolderOf(widget());

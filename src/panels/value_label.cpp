@@ -13,7 +13,10 @@ class ValueLabelAccessible : public QAccessibleWidget, public ShownTextInterface
 public:
     explicit ValueLabelAccessible(ValueLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
     // Read in the box it stands in, with its caption.
-    QAccessibleInterface* parent() const override { return CanvasParent(widget()); }
+    QAccessibleInterface* parent() const override {
+        if (QAccessibleInterface* box = CanvasBoxOf(widget())) return box;
+        return QAccessibleWidget::parent();
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return Label()->accessibleName();
