@@ -346,6 +346,7 @@ void CanvasAccessible::Sync() const {
     // interface says the frame is its parent.
     const std::vector<CanvasRect>& frames = canvas->DrawnTexts().Frames();
     std::vector<CanvasRect> textRects;
+    textRects.reserve(texts.size());
     for (const auto* e : texts) textRects.push_back(e->Bounds());
     const std::vector<std::size_t> inFrame = InnermostFrames(textRects, frames);
     std::vector<std::size_t> controlFrame = InnermostFrames(controlRects, frames);
