@@ -113,6 +113,63 @@ def open_view_menu(log):
     return False
 
 
+def canvas_tree(panel, timeout=8.0, selected=False):
+    """The canvas named `panel` as AT-SPI shows it: a list with, for each
+    child, its name, or for a group (a framed box) the list of its children's
+    names (with `selected`, only those in the selected state). None when no
+    such canvas shows up."""
+    import pyatspi  # Debian's, beside Orca
+
+    def find(obj, depth=0):
+        if obj is None or depth > 12:
+            return None
+        try:
+            if obj.name == panel and obj.getRole() in (pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING,
+                                                        pyatspi.ROLE_FILLER, pyatspi.ROLE_CANVAS):
+                return obj
+            for child in obj:
+                found = find(child, depth + 1)
+                if found is not None:
+                    return found
+        except Exception:
+            return None
+        return None
+
+    end = time.time() + timeout
+    while True:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and "pondrel" in (app.name or "").lower():
+                canvas = find(app)
+                if canvas is not None and canvas.childCount:
+                    out = []
+                    for child in canvas:
+                        if child is None or not child.getState().contains(pyatspi.STATE_SHOWING):
+                            continue
+                        if child.getRole() in (pyatspi.ROLE_PANEL, pyatspi.ROLE_GROUPING) and not child.name:
+                            members = [m.name for m in child if m is not None and (
+                                not selected or m.getState().contains(pyatspi.STATE_SELECTED))]
+                            # The box's members name it as their parent.
+                            if all(m.parent == child for m in child if m is not None):
+                                out.append(members)
+                            else:
+                                out.append(["<member with another parent>"] + members)
+                        else:
+                            out.append(child.name)
+                    return out
+        if time.time() > end:
+            return None
+        time.sleep(0.2)
+
+
+def box_starting(tree, first):
+    """The box (list of names) of `tree` whose first member is `first`."""
+    for item in tree or []:
+        if isinstance(item, list) and item and item[0] == first:
+            return item
+    return None
+
+
 def main():
     log = Log(sys.argv[1])
     weight_file = sys.argv[2]
@@ -126,6 +183,14 @@ def main():
         if not ok:
             failures.append(point)
             print("         Orca said: " + " | ".join(log.heard[since:][-6:]), flush=True)
+        return ok
+
+    def check(point, ok, seen):
+        """A point read from the AT-SPI tree rather than heard."""
+        print(("seen     " if ok else "MISSING  ") + point, flush=True)
+        if not ok:
+            failures.append(point)
+            print(f"         tree: {seen!r}"[:600], flush=True)
         return ok
 
     # The window is up and Orca has taken it in.
@@ -152,6 +217,11 @@ def main():
     expect("weight plot names the panel", "Weight plot", m)
     expect("weight plot names the cursor's day", f"{date_text(day(15))}: 157.0 lb", m)
     log.quiet()
+    results = box_starting(canvas_tree("Weight plot"), "WEIGHT RESULTS")
+    rate = results.index("Current Rate:") if results and "Current Rate:" in results else -1
+    check("the results box is a group, \"Current Rate:\" followed by its value",
+          rate >= 0 and rate + 1 < len(results) and re.match(r"^(Lose|Gain) ", results[rate + 1]) is not None,
+          results)
     for k, d, w in [("Left", 8, "158.5"), ("Right", 15, "157.0"), ("Prior", 8, "158.5"), ("Next", 15, "157.0")]:
         m = log.mark()
         key(k)
@@ -172,6 +242,15 @@ def main():
     expect("editor names the panel", "Weight editor", m)
     expect("editor names the selected row", f"{date_text(day(15))}: 157 lb", m)
     log.quiet()
+    tree = canvas_tree("Weight editor")
+    listed = box_starting(tree, "Date")
+    check("the editor's list is a group: headings, then each day with its weights",
+          listed is not None and listed[:3] == ["Date", "Weight", "Goal"] and "EDIT WEIGHTS" not in listed, listed)
+    month = next((b for b in tree or [] if isinstance(b, list) and b and b[0][:3] in MONTHS
+                  and b[0][-4:].isdigit() and len(b) > 28), None)
+    check("the calendar is a group of its own", month is not None and "Date" not in month, month)
+    chosen = [b for b in canvas_tree("Weight editor", selected=True) or [] if isinstance(b, list) and b]
+    check("the calendar's highlighted day is selected", chosen == [[str(day(15).day)]], chosen)
     xdotool("type", "--delay", "60", "156")
     log.quiet()
     m = log.mark()
@@ -218,6 +297,16 @@ def main():
     key("a")
     expect("analysis names the panel", "Weight and calorie analysis", m)
     log.quiet()
+    tree = canvas_tree("Weight and calorie analysis")
+    profile, analysis = box_starting(tree, "PROFILE:"), box_starting(tree, "WEIGHT ANALYSIS:")
+    numbers = re.compile(r"^\d{4}$")
+    check("the profile box is a group without the calorie table",
+          profile is not None and "Goal" in profile and not any(numbers.match(n) for n in profile), profile)
+    rows = []
+    if analysis:
+        rows = [analysis[i:i + 3] for i, n in enumerate(analysis) if numbers.match(n)]
+    check("the analysis box holds the calorie table row by row",
+          len(rows) == 4 and all(len(r) == 3 and r[1].endswith(" lb") for r in rows), rows)
     row = re.compile(r"^Calories Per Day \d{4}, (Gain|Lose) Per Week (\d\.\d) lb, Weeks to Goal \d+\.\d\.?$")
     m = log.mark()
     key("Tab")
@@ -253,6 +342,17 @@ def main():
     print(("heard    " if ok else "MISSING  ") + f"help read by the caret: {lines[:1]!r}", flush=True)
     if not ok:
         failures.append("help read by the caret")
+    log.quiet()
+    key("ctrl+Home")
+    log.quiet()
+    m = log.mark()
+    key("Tab")
+    expect("Tab to the first link speaks it", "Getting started", m, timeout=5)
+    log.quiet()
+    m = log.mark()
+    key("Tab")
+    expect("Tab to the next link speaks it", "The File menu", m, timeout=5)
+    log.quiet()
     key("Escape")
     log.quiet()
 

@@ -9,6 +9,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "draw/canvas_accessible.h"
+#include "draw/canvas_texts.h"
+
 namespace pondrel {
 
 namespace {
@@ -31,6 +34,26 @@ QToolButton* NavigationButton(QWidget* window, const char* name, const QString& 
     return button;
 }
 
+// Tab and Shift+Tab select the next or previous link, but Qt tells a
+// screen reader nothing of it; the browser tells the selection and the caret
+// that moved with it, which a screen reader reads as the link's text. Only
+// while someone listens (the canvases keep their texts just as long).
+class HelpBrowser : public QTextBrowser {
+protected:
+    bool focusNextPrevChild(bool next) override {
+        const QTextCursor before = textCursor();
+        const bool moved = QTextBrowser::focusNextPrevChild(next);
+        const QTextCursor after = textCursor();
+        if (moved && CanvasTexts::Kept() && after.hasSelection() && after != before) {
+            QAccessibleTextSelectionEvent selection(this, after.selectionStart(), after.selectionEnd());
+            Tell(selection);
+            QAccessibleTextCursorEvent caret(this, after.position());
+            Tell(caret);
+        }
+        return moved;
+    }
+};
+
 }  // namespace
 
 HelpWindow::HelpWindow() = default;
@@ -44,7 +67,7 @@ void HelpWindow::Build() {
     window_.reset(main);
     auto* w = new QWidget(main);
     main->setCentralWidget(w);
-    browser_ = new QTextBrowser;
+    browser_ = new HelpBrowser;
     main->setObjectName("helpWindow");
     main->setWindowTitle("Pondrel Help");
     main->resize(720, 640);

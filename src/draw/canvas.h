@@ -49,6 +49,9 @@ public:
     // sentence over several lines). Surfaces that keep no texts ignore it.
     virtual void BeginTextBlock() {}
     virtual void EndTextBlock() {}
+    // The texts drawn while this is on are what the picture shows as chosen
+    // (the calendar's highlighted day). Surfaces that keep no texts ignore it.
+    virtual void SetTextSelected(bool) {}
 };
 
 // Shows the hourglass while it lives, whatever way the scope is left.

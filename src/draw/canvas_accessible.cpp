@@ -16,7 +16,7 @@ class CanvasTextAccessible : public QAccessibleInterface, public ShownTextInterf
 public:
     CanvasTextAccessible(CanvasWidget* canvas, const CanvasTexts::Entry& entry)
         : canvas_(canvas), text_(QString::fromStdString(entry.Text())), bounds_(entry.Bounds()),
-          heading_(entry.heading) {}
+          heading_(entry.heading), selected_(entry.selected) {}
 
     bool isValid() const override { return !canvas_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -24,8 +24,11 @@ public:
         return canvas_ ? canvas_->window()->windowHandle() : nullptr;
     }
     QAccessibleInterface* parent() const override {
+        if (QAccessibleInterface* group = group_ ? QAccessible::accessibleInterface(group_) : nullptr) return group;
         return canvas_ ? QAccessible::queryAccessibleInterface(canvas_.data()) : nullptr;
     }
+    // The box it is read in (0: the canvas itself).
+    void SetGroup(QAccessible::Id group) { group_ = group; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -39,6 +42,7 @@ public:
         QAccessible::State s;
         s.readOnly = true;
         s.invisible = !canvas_ || !canvas_->isVisible();
+        s.selected = selected_;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -57,6 +61,72 @@ private:
     QString text_;
     CanvasRect bounds_;
     bool heading_;
+    bool selected_;
+    QAccessible::Id group_ = 0;
+};
+
+// A framed box of the canvas: the texts inside it, in their own reading
+// order, so a reader going through the canvas finishes one box before the
+// next.
+class CanvasBoxAccessible : public QAccessibleInterface {
+public:
+    CanvasBoxAccessible(CanvasWidget* canvas, const CanvasRect& frame) : canvas_(canvas), frame_(frame) {}
+
+    bool isValid() const override { return !canvas_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return canvas_ ? canvas_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return canvas_ ? QAccessible::queryAccessibleInterface(canvas_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+        return Interface(children_[static_cast<std::size_t>(index)]);
+    }
+    int childCount() const override { return static_cast<int>(children_.size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < children_.size(); ++i)
+            if (child && Interface(children_[i]) == child) return static_cast<int>(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        // Controls lie over the picture: they come first.
+        for (bool controls : {true, false})
+            for (const Member& m : children_)
+                if ((m.control != nullptr) == controls)
+                    if (QAccessibleInterface* c = Interface(m); c && c->rect().contains(x, y)) return c;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!canvas_) return {};
+        const QRectF r = canvas_->ToDevice(QRectF(frame_.x, frame_.y, frame_.w, frame_.h));
+        return QRect(canvas_->mapToGlobal(r.topLeft().toPoint()), r.size().toSize());
+    }
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !canvas_ || !canvas_->isVisible();
+        return s;
+    }
+
+    // A control standing in the box, or a drawn text.
+    struct Member {
+        QPointer<QWidget> control;
+        QAccessible::Id text = 0;
+    };
+    void SetChildren(std::vector<Member> children) { children_ = std::move(children); }
+
+private:
+    static QAccessibleInterface* Interface(const Member& m) {
+        if (m.text) return QAccessible::accessibleInterface(m.text);
+        return m.control ? QAccessible::queryAccessibleInterface(m.control.data()) : nullptr;
+    }
+
+    QPointer<CanvasWidget> canvas_;
+    CanvasRect frame_;
+    std::vector<Member> children_;
 };
 
 // The canvases whose interface exists: someone has looked at them, so
@@ -154,6 +224,18 @@ void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued) {
         Qt::QueuedConnection);
 }
 
+QAccessibleInterface* CanvasBoxOf(const QWidget* control) {
+    const QWidget* up = control ? control->parentWidget() : nullptr;
+    const auto it = up ? Watched().find(up) : Watched().end();
+    return it == Watched().end() ? nullptr : it->second->BoxOf(control);
+}
+
+QAccessibleInterface* CanvasAccessible::BoxOf(const QWidget* control) const {
+    Sync();
+    const auto it = controlBox_.find(control);
+    return it == controlBox_.end() ? nullptr : QAccessible::accessibleInterface(it->second);
+}
+
 // ---- ShownTextInterface ------------------------------------------------
 
 void ShownTextInterface::selection(int, int* startOffset, int* endOffset) const {
@@ -199,6 +281,7 @@ CanvasAccessible::CanvasAccessible(CanvasWidget* canvas)
 CanvasAccessible::~CanvasAccessible() {
     Watched().erase(canvas_);
     for (const auto& [serial, id] : texts_) QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [frame, id] : boxes_) QAccessible::deleteAccessibleInterface(id);
 }
 
 CanvasWidget* CanvasAccessible::Canvas() const { return static_cast<CanvasWidget*>(widget()); }
@@ -257,14 +340,83 @@ void CanvasAccessible::Sync() const {
         created.push_back(id);
     }
 
-    // Reading order over texts and shown controls; hidden controls last.
+    // Each text is read in the innermost frame round it, the frame's texts
+    // in their own reading order; the frames take their place among the
+    // rest by their top-left corner. A control joins its frame when its
+    // interface says the frame is its parent.
+    const std::vector<CanvasRect>& frames = canvas->DrawnTexts().Frames();
+    std::vector<CanvasRect> textRects;
+    textRects.reserve(texts.size());
+    for (const auto* e : texts) textRects.push_back(e->Bounds());
+    const std::vector<std::size_t> inFrame = InnermostFrames(textRects, frames);
+    std::vector<std::size_t> controlFrame = InnermostFrames(controlRects, frames);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (!dynamic_cast<InCanvasBox*>(QAccessible::queryAccessibleInterface(shown[i])))
+            controlFrame[i] = frames.size();
+    // frame -> its texts (by index) and controls (by index + texts.size())
+    std::map<std::size_t, std::vector<std::size_t>> framed;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (inFrame[i] < frames.size()) framed[inFrame[i]].push_back(i);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (controlFrame[i] < frames.size()) framed[controlFrame[i]].push_back(texts.size() + i);
+    std::map<FrameKey, QAccessible::Id> boxes;
+    std::vector<QAccessible::Id> createdBoxes;
+    controlBox_.clear();
+    for (const auto& [f, members] : framed) {
+        const FrameKey key{frames[f].x, frames[f].y, frames[f].w, frames[f].h};
+        auto it = boxes_.find(key);
+        QAccessible::Id id = 0;
+        if (it != boxes_.end()) {
+            id = it->second;
+            boxes_.erase(it);
+        } else {
+            id = QAccessible::registerAccessibleInterface(new CanvasBoxAccessible(canvas, frames[f]));
+            createdBoxes.push_back(id);
+        }
+        boxes[key] = id;
+        std::vector<CanvasRect> rs;
+        for (std::size_t i : members) rs.push_back(i < texts.size() ? textRects[i] : controlRects[i - texts.size()]);
+        std::vector<CanvasBoxAccessible::Member> kids;
+        for (std::size_t k : ReadingOrder(rs)) {
+            const std::size_t i = members[k];
+            if (i >= texts.size()) {
+                QWidget* control = shown[i - texts.size()];
+                controlBox_[control] = id;
+                kids.push_back({control, 0});
+                continue;
+            }
+            const QAccessible::Id text = texts_[texts[i]->serial];
+            static_cast<CanvasTextAccessible*>(QAccessible::accessibleInterface(text))->SetGroup(id);
+            kids.push_back({nullptr, text});
+        }
+        static_cast<CanvasBoxAccessible*>(QAccessible::accessibleInterface(id))->SetChildren(std::move(kids));
+    }
+    for (const auto& [key, id] : boxes_) {
+        if (QAccessibleInterface* gone = QAccessible::accessibleInterface(id)) {
+            QAccessibleEvent event(gone, QAccessible::ObjectDestroyed);
+            Tell(event);
+        }
+        QAccessible::deleteAccessibleInterface(id);
+    }
+    boxes_ = std::move(boxes);
+
+    // Reading order over loose texts, boxes and shown controls; hidden
+    // controls last.
     std::vector<Child> items;
     std::vector<CanvasRect> rects;
-    for (const auto* e : texts) {
-        items.push_back({nullptr, texts_[e->serial]});
-        rects.push_back(e->Bounds());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (inFrame[i] < frames.size()) continue;
+        const QAccessible::Id id = texts_[texts[i]->serial];
+        static_cast<CanvasTextAccessible*>(QAccessible::accessibleInterface(id))->SetGroup(0);
+        items.push_back({nullptr, id});
+        rects.push_back(textRects[i]);
+    }
+    for (const auto& [key, id] : boxes_) {
+        items.push_back({nullptr, id});
+        rects.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)});
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (controlFrame[i] < frames.size()) continue;
         items.push_back({shown[i], 0});
         rects.push_back(controlRects[i]);
     }
@@ -272,6 +424,10 @@ void CanvasAccessible::Sync() const {
     for (std::size_t i : ReadingOrder(rects)) order_.push_back(items[i]);
     for (QWidget* w : hidden) order_.push_back({w, 0});
 
+    for (QAccessible::Id id : createdBoxes) {
+        QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectCreated);
+        Tell(event);
+    }
     for (QAccessible::Id id : created) {
         QAccessibleEvent event(QAccessible::accessibleInterface(id), QAccessible::ObjectCreated);
         Tell(event);

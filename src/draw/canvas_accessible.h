@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,17 @@ void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued);
 void Tell(QAccessibleEvent& event);
 void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watcher);
 
+// A control's interface that is read inside the framed box round it (as a
+// child of the box rather than of the canvas) derives from this, and its
+// parent() returns CanvasBoxOf(its widget) when that is not null.
+class InCanvasBox {
+public:
+    virtual ~InCanvasBox() = default;
+};
+// The framed box a control on a canvas is read in (null: none, or not on a
+// canvas).
+QAccessibleInterface* CanvasBoxOf(const QWidget* control);
+
 // A read-only text as AT-SPI's Text interface offers it: the whole string,
 // its characters spread evenly over the shown rectangle.
 class ShownTextInterface : public QAccessibleTextInterface {
@@ -61,8 +73,9 @@ public:
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 };
 
-// The canvas widget's interface; its children are the drawn texts and the
-// child controls, row by row and left to right.
+// The canvas widget's interface; its children are the drawn texts, the
+// framed boxes (groups of the texts inside them) and the child controls,
+// row by row and left to right.
 class CanvasAccessible : public QAccessibleWidget {
 public:
     explicit CanvasAccessible(CanvasWidget* canvas);
@@ -77,6 +90,8 @@ public:
     // Brings the children up to date with the canvas and tells the platform
     // of every text that came or went.
     void Sync() const;
+    // The framed box a control on the canvas is read in (null: none).
+    QAccessibleInterface* BoxOf(const QWidget* control) const;
 
 private:
     struct Child {
@@ -88,6 +103,9 @@ private:
 
     const QObject* canvas_;  // the key it is watched under, valid in the destructor
     mutable std::map<std::uint64_t, QAccessible::Id> texts_;  // by the text's serial
+    using FrameKey = std::tuple<double, double, double, double>;
+    mutable std::map<FrameKey, QAccessible::Id> boxes_;  // the framed boxes read as groups
+    mutable std::map<const QWidget*, QAccessible::Id> controlBox_;  // controls read in a box
     mutable std::vector<Child> order_;
     mutable bool synced_ = false;
     mutable std::uint64_t revision_ = 0;

@@ -35,9 +35,17 @@ Holder* HolderOf(const QWidget* widget) {
 
 // The holder's own interface: what Qt's would say, but no focus while its
 // item speaks for it.
-class HolderAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public ShownTextInterface {
+class HolderAccessible : public QAccessibleWidget,
+                         public QAccessibleValueInterface,
+                         public ShownTextInterface,
+                         public InCanvasBox {
 public:
     explicit HolderAccessible(QWidget* w) : QAccessibleWidget(w, RoleOf(w)) {}
+
+    QAccessibleInterface* parent() const override {
+        if (QAccessibleInterface* box = CanvasBoxOf(widget())) return box;
+        return QAccessibleWidget::parent();
+    }
 
     QAccessible::Role role() const override {
         const Holder* h = HolderOf(widget());

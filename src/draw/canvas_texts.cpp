@@ -65,6 +65,7 @@ void CanvasTexts::Fresh() const {
     if (since_ == keptSince_) return;
     since_ = keptSince_;
     entries_.clear();
+    frames_.clear();
 }
 
 void CanvasTexts::Changed() {
@@ -100,7 +101,7 @@ void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool head
     Entry* last = entries_.empty() ? nullptr : &entries_.back();
     const bool inBlock = blockDepth_ > 0 && last != nullptr && last->serial == blockSerial_;
     // Drawn straight after the last text, on its line: the same text goes on.
-    if (last != nullptr && (blockDepth_ == 0 || inBlock)) {
+    if (last != nullptr && (blockDepth_ == 0 || inBlock) && last->selected == selecting_) {
         Piece& p = last->pieces.back();
         if (std::abs(p.rect.x + p.rect.w - rect.x) < kSamePlace && std::abs(p.rect.y - rect.y) < kSamePlace) {
             p.text += text;
@@ -122,7 +123,7 @@ void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool head
         last->pieces.push_back({text, rect, font});
         last->serial = nextSerial_++;
     } else {
-        entries_.push_back({nextSerial_++, {{text, rect, font}}, heading});
+        entries_.push_back({nextSerial_++, {{text, rect, font}}, heading, selecting_});
     }
     if (blockDepth_ > 0) blockSerial_ = entries_.back().serial;
     Changed();
@@ -132,14 +133,48 @@ void CanvasTexts::Cover(double x1, double y1, double x2, double y2) {
     if (!kept_) return;
     Fresh();
     const CanvasRect area{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
-    if (Remove([&](const Piece& p) { return area.Contains(p.rect.CentreX(), p.rect.CentreY()); }, true))
-        Changed();
+    bool any = Remove([&](const Piece& p) { return area.Contains(p.rect.CentreX(), p.rect.CentreY()); }, true);
+    // A frame goes only when the fill reaches its edges (a box's own
+    // background lies inside its frame).
+    any |= std::erase_if(frames_, [&](const CanvasRect& f) {
+               return !Clipped(f) && area.x <= f.x + kSamePlace && area.y <= f.y + kSamePlace &&
+                      area.x + area.w >= f.x + f.w - kSamePlace && area.y + area.h >= f.y + f.h - kSamePlace;
+           }) > 0;
+    if (any) Changed();
 }
 
 void CanvasTexts::Clear() {
     if (!kept_) return;
     Fresh();
-    if (Remove([](const Piece&) { return true; }, true)) Changed();
+    bool any = Remove([](const Piece&) { return true; }, true);
+    any |= std::erase_if(frames_, [&](const CanvasRect& f) { return !Clipped(f); }) > 0;
+    if (any) Changed();
+}
+
+void CanvasTexts::AddFrame(const CanvasRect& rect, bool erase) {
+    if (!kept_) return;
+    Fresh();
+    const auto same = [&](const CanvasRect& f) {
+        return std::abs(f.x - rect.x) < kSamePlace && std::abs(f.y - rect.y) < kSamePlace &&
+               std::abs(f.w - rect.w) < kSamePlace && std::abs(f.h - rect.h) < kSamePlace;
+    };
+    if (erase) {
+        if (std::erase_if(frames_, same) > 0) Changed();
+        return;
+    }
+    if (std::any_of(frames_.begin(), frames_.end(), same)) return;
+    // Boxes on one picture lie side by side or one inside another; a frame
+    // the new one crosses belongs to a picture drawn over.
+    const auto inside = [](const CanvasRect& a, const CanvasRect& b) {
+        return a.x >= b.x - kSamePlace && a.y >= b.y - kSamePlace && a.x + a.w <= b.x + b.w + kSamePlace &&
+               a.y + a.h <= b.y + b.h + kSamePlace;
+    };
+    std::erase_if(frames_, [&](const CanvasRect& f) {
+        const bool apart = f.x + f.w <= rect.x || rect.x + rect.w <= f.x || f.y + f.h <= rect.y || rect.y + rect.h <= f.y;
+        return !apart && !inside(f, rect) && !inside(rect, f);
+    });
+    frames_.push_back(rect);
+    Changed();
 }
 
 void CanvasTexts::BeginBlock() {
@@ -165,6 +200,16 @@ std::vector<std::size_t> ReadingOrder(const std::vector<CanvasRect>& rects) {
         start = end;
     }
     return order;
+}
+
+std::vector<std::size_t> InnermostFrames(const std::vector<CanvasRect>& rects, const std::vector<CanvasRect>& frames) {
+    std::vector<std::size_t> out(rects.size(), frames.size());
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            if (!frames[f].Contains(rects[i].CentreX(), rects[i].CentreY())) continue;
+            if (out[i] == frames.size() || frames[f].w * frames[f].h < frames[out[i]].w * frames[out[i]].h) out[i] = f;
+        }
+    return out;
 }
 
 }  // namespace pondrel

@@ -32,6 +32,7 @@ public:
         std::uint64_t serial = 0;  // new whenever the entry's text changes
         std::vector<Piece> pieces;
         bool heading = false;
+        bool selected = false;  // shown as chosen
         // What a listener hears: the pieces with surrounding blanks dropped,
         // runs of blanks made one, lines joined by a blank.
         std::string Text() const;
@@ -56,6 +57,19 @@ public:
     // and clearing take away only the texts whose middle lies in it. An
     // empty clip ends it.
     void SetClip(std::vector<CanvasRect> clip) { clip_ = std::move(clip); }
+
+    // A frame drawn round an area (a box's outline): the texts inside it are
+    // read together, apart from what stands beside the box. A frame drawn
+    // again in the same place is kept once; `erase` (drawn in the background
+    // colour), a fill over the whole frame or a clearing takes it away.
+    void AddFrame(const CanvasRect& rect, bool erase = false);
+    const std::vector<CanvasRect>& Frames() const {
+        Fresh();
+        return frames_;
+    }
+
+    // Texts added while this is on are shown as chosen.
+    void SetSelecting(bool selecting) { selecting_ = selecting; }
 
     // Texts added between these form one entry.
     void BeginBlock();
@@ -85,9 +99,11 @@ private:
     static inline std::uint64_t keptSince_ = 0;  // grows whenever keeping is switched off
     mutable std::uint64_t since_ = 0;
     mutable std::vector<Entry> entries_;
+    mutable std::vector<CanvasRect> frames_;
     std::uint64_t nextSerial_ = 1;
     std::uint64_t revision_ = 0;
     int blockDepth_ = 0;
+    bool selecting_ = false;
     std::uint64_t blockSerial_ = 0;  // the open block's entry, 0 before its first text
     std::function<void()> changed_;
     std::vector<CanvasRect> clip_;
@@ -96,5 +112,9 @@ private:
 // Reading order of items at the given top-left corners: row by row (tops
 // within half a text cell form one row), left to right. Returns indexes.
 std::vector<std::size_t> ReadingOrder(const std::vector<CanvasRect>& rects);
+
+// For each rectangle, the smallest of `frames` that holds its middle
+// (frames.size(): none).
+std::vector<std::size_t> InnermostFrames(const std::vector<CanvasRect>& rects, const std::vector<CanvasRect>& frames);
 
 }  // namespace pondrel

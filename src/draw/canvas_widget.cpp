@@ -241,6 +241,11 @@ void CanvasWidget::Box(double x1, double y1, double x2, double y2, Rgb colour) {
     curY_ = y2;
     if (OutsideStrips(DeviceBox(x1, y1, x2, y2))) return;
     if (tap_) tap_->Box(x1, y1, x2, y2, colour);
+    // A frame of at least two cells by one holds texts read together; one
+    // drawn in the background colour rubs a frame out.
+    if (std::abs(x2 - x1) >= 16 && std::abs(y2 - y1) >= 14)
+        texts_.AddFrame({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)},
+                        colour == BackColor());
     FlushLines();
     QPainter& p = Painter();
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -69,6 +69,7 @@ public:
         if (tap_) tap_->EndTextBlock();
         texts_.EndBlock();
     }
+    void SetTextSelected(bool selected) override { texts_.SetSelecting(selected); }
 
     // The texts on the canvas now (what screen readers are told).
     const CanvasTexts& DrawnTexts() const { return texts_; }

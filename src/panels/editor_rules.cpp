@@ -265,7 +265,9 @@ void DrawDay(Canvas& canvas, const CalendarMonth& cal, int day, bool highlighted
     const CalendarCell cell = CalendarCellOf(cal, day);
     const CellRect rect = HighlightRect(cell);
     canvas.FillBox(rect.x1, rect.y1, rect.x2, rect.y2, highlighted ? QB(12) : QB(0));
+    canvas.SetTextSelected(highlighted);
     TextRight(canvas, NumText(day), cell.column, cell.row, highlighted ? QB(15) : QB(cell.colour));
+    canvas.SetTextSelected(false);
 }
 
 }  // namespace

@@ -9,9 +9,14 @@ namespace pondrel {
 
 namespace {
 
-class ValueLabelAccessible : public QAccessibleWidget, public ShownTextInterface {
+class ValueLabelAccessible : public QAccessibleWidget, public ShownTextInterface, public InCanvasBox {
 public:
     explicit ValueLabelAccessible(ValueLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    // Read in the box it stands in, with its caption.
+    QAccessibleInterface* parent() const override {
+        if (QAccessibleInterface* box = CanvasBoxOf(widget())) return box;
+        return QAccessibleWidget::parent();
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return Label()->accessibleName();

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "draw/canvas_accessible.h"
 #include "draw/canvas_texts.h"
 #include "app/frm_weight.h"
+#include "app/help_viewer.h"
 #include "plans.h"
 #include "recording_canvas.h"
 #include "recording_print_page.h"
@@ -89,13 +91,21 @@ protected:
 
     QAccessibleInterface* CanvasInterface() { return QAccessible::queryAccessibleInterface(&w->Canvas()); }
 
-    // The canvas's shown children in order (hidden controls left out).
-    std::vector<Heard> Children() {
+    // The canvas's shown children in order (hidden controls left out), a
+    // framed box's texts in the box's place.
+    std::vector<Heard> Children() { return Leaves(CanvasInterface()); }
+    static bool IsBox(QAccessibleInterface* c) { return c->object() == nullptr && c->role() == QAccessible::Grouping; }
+    std::vector<Heard> Leaves(QAccessibleInterface* canvas) {
         std::vector<Heard> out;
-        QAccessibleInterface* canvas = CanvasInterface();
         for (int i = 0; i < canvas->childCount(); ++i) {
             QAccessibleInterface* c = canvas->child(i);
             if (!c || c->state().invisible) continue;
+            if (IsBox(c)) {
+                EXPECT_EQ(c->parent(), canvas);
+                const std::vector<Heard> inner = Leaves(c);
+                out.insert(out.end(), inner.begin(), inner.end());
+                continue;
+            }
             std::string value = c->text(QAccessible::Value).toStdString();
             if (QAccessibleTextInterface* t = c->textInterface())
                 value = t->text(0, t->characterCount()).toStdString();
@@ -192,11 +202,11 @@ TEST_F(AccessibilityTest, AnalysisReadsRowByRowInWholeSentences) {
     EXPECT_EQ(Headings(), (std::vector<std::string>{"PROFILE:", "WEIGHT ANALYSIS:", "CALORIE ANALYSIS:"}));
     const std::vector<std::string> texts = DrawnTexts();
     ASSERT_GE(texts.size(), 9u);
-    // Row 3 holds both headings, row 4 a caption and the start of the
-    // paragraph beside it, and so on down.
+    // The profile box first, down its rows, then the analysis box beside it.
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 9),
-              (std::vector<std::string>{"PROFILE:", "WEIGHT ANALYSIS:", "Sex", kRangeSentence, "Female", "Age", "30",
-                                        "Height", "5 ft 6 in"}));
+              (std::vector<std::string>{"PROFILE:", "Sex", "Female", "Age", "30", "Height", "5 ft 6 in", "Build",
+                                        "Medium"}));
+    EXPECT_EQ(IndexOf("WEIGHT ANALYSIS:") + 1, IndexOf(kRangeSentence));
     EXPECT_TRUE(Has("You need 2690 calories per day to maintain your current weight."));
     EXPECT_TRUE(Has("To reach your goal (11 pounds above desired range), use this:"));
     EXPECT_TRUE(Has("You will need 2600 calories each day for goal weight maintenance."));
@@ -244,6 +254,122 @@ TEST_F(AccessibilityTest, AnalysisReadsRowByRowInWholeSentences) {
     Settle();
     EXPECT_TRUE(DrawnTexts().empty());
     EXPECT_GE(Count(QAccessible::ObjectDestroyed), static_cast<int>(texts.size()));
+}
+
+// The texts of each framed box are children of one group, in the box's own
+// reading order; no box's text is read among another's.
+TEST_F(AccessibilityTest, EachFramedBoxIsAGroupInItsOwnOrder) {
+    LoadPlan();
+    const auto boxes = [this] {
+        std::vector<std::vector<std::string>> out;
+        QAccessibleInterface* canvas = CanvasInterface();
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            QAccessibleInterface* c = canvas->child(i);
+            if (!c || !IsBox(c) || c->state().invisible) continue;
+            out.emplace_back();
+            for (int k = 0; k < c->childCount(); ++k) {
+                QAccessibleInterface* m = c->child(k);
+                EXPECT_EQ(m->parent(), c);
+                EXPECT_EQ(c->indexOfChild(m), k);
+                out.back().push_back(m->text(QAccessible::Name).toStdString());
+            }
+        }
+        return out;
+    };
+    const auto in = [](const std::vector<std::string>& box, const std::string& text) {
+        return static_cast<std::size_t>(std::find(box.begin(), box.end(), text) - box.begin());
+    };
+
+    Run(CmdAnalysis);
+    auto b = boxes();
+    ASSERT_EQ(b.size(), 2u);
+    // The profile: the goal weight (150) comes after its caption, and the
+    // calorie table's rows are in the other box.
+    EXPECT_EQ(b[0].front(), "PROFILE:");
+    EXPECT_EQ(in(b[0], "Goal") + 1, in(b[0], "150"));
+    EXPECT_EQ(in(b[0], "2150"), b[0].size());
+    EXPECT_EQ(b[1].front(), "WEIGHT ANALYSIS:");
+    const std::size_t row2 = in(b[1], "2150");
+    ASSERT_LT(row2 + 2, b[1].size());
+    EXPECT_EQ(b[1][row2 + 1], "1.0 lb");
+    EXPECT_EQ(b[1][row2 + 2], "7.0");
+    // The calorie table's keyboard item is read in its box, at the table.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Find("calorie_table"));
+    ASSERT_TRUE(IsBox(table->parent()));
+    EXPECT_EQ(table->parent()->parent(), CanvasInterface());
+    EXPECT_EQ(CanvasInterface()->indexOfChild(table), -1);
+    EXPECT_GE(table->parent()->indexOfChild(table), 0);
+    QTest::mouseClick(Find("anal_done_1"), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(boxes().empty());
+
+    Run(CmdEdit);
+    b = boxes();
+    ASSERT_EQ(b.size(), 3u);  // the list, the title, the calendar
+    EXPECT_EQ(std::vector<std::string>(b[0].begin(), b[0].begin() + 5),
+              (std::vector<std::string>{"Date", "Weight", "Goal", "Sep 2, 1996", "160"}));
+    EXPECT_EQ(b[1], std::vector<std::string>{"EDIT WEIGHTS"});
+    EXPECT_EQ(b[2].front(), "Sep 1996");
+    EXPECT_EQ(in(b[2], "S") + 1, in(b[2], "M"));
+    // The calendar's highlighted day, and only that, is selected; it follows
+    // the list's selection.
+    const auto selectedDays = [this] {
+        std::vector<std::string> out;
+        QAccessibleInterface* canvas = CanvasInterface();
+        for (int i = 0; i < canvas->childCount(); ++i)
+            if (QAccessibleInterface* c = canvas->child(i); c && IsBox(c))
+                for (int k = 0; k < c->childCount(); ++k)
+                    if (c->child(k)->state().selected) out.push_back(c->child(k)->text(QAccessible::Name).toStdString());
+        return out;
+    };
+    EXPECT_EQ(selectedDays(), std::vector<std::string>{"20"});
+    QTest::keyClick(Find("wtext"), Qt::Key_Up);
+    Settle();
+    EXPECT_EQ(selectedDays(), std::vector<std::string>{"19"});
+
+    // The weight plot: the heading row, the plot, the results box with
+    // "Current Rate:" followed by its value.
+    QTest::mouseClick(Find("edit_done_1"), Qt::LeftButton);
+    Settle();
+    Run(CmdWeightPlot);
+    b = boxes();
+    std::size_t results = b.size();
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (!b[i].empty() && b[i].front() == "WEIGHT RESULTS") results = i;
+    ASSERT_LT(results, b.size());
+    const std::size_t rate = in(b[results], "Current Rate:");
+    ASSERT_LT(rate + 1, b[results].size());
+    EXPECT_EQ(b[results][rate + 1].substr(0, 5), "Lose ");
+}
+
+// Qt tells nothing when Tab selects the next link in help; the browser tells
+// the selection and the caret, which a screen reader reads as the link's
+// text, and only while one listens.
+TEST(HelpAccessibilityTest, TabToALinkTellsTheLinksSelection) {
+    HelpWindow help;
+    help.ShowContents(PONDREL_DATA "/weight.hlp");
+    QTextBrowser& browser = help.Browser();
+    QApplication::setActiveWindow(&help.Window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help.Window()));
+    std::vector<std::string> told;
+    SetAccessibilityWatcher([&](const QAccessibleEvent& e) {
+        if (e.type() == QAccessible::TextSelectionChanged && e.object() == &browser) {
+            const auto& s = static_cast<const QAccessibleTextSelectionEvent&>(e);
+            told.push_back(browser.toPlainText().mid(s.selectionStart(), s.selectionEnd() - s.selectionStart())
+                               .toStdString());
+        }
+    });
+    KeepCanvasTexts(false);
+    QTest::keyClick(&browser, Qt::Key_Tab);
+    EXPECT_TRUE(told.empty());  // nobody listens
+    browser.moveCursor(QTextCursor::Start);
+
+    KeepCanvasTexts(true);  // as when a screen reader comes
+    QTest::keyClick(&browser, Qt::Key_Tab);
+    QTest::keyClick(&browser, Qt::Key_Tab);
+    QTest::keyClick(&browser, Qt::Key_Backtab);
+    SetAccessibilityWatcher(nullptr);
+    EXPECT_EQ(told, (std::vector<std::string>{"Getting started", "The File menu", "Getting started"}));
 }
 
 TEST_F(AccessibilityTest, WeightPlotTellsTheCursorMove) {
@@ -306,7 +432,8 @@ TEST_F(AccessibilityTest, EditorTellsTheSelectionMove) {
     const std::vector<std::string> texts = DrawnTexts();
     ASSERT_GE(texts.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 6),
-              (std::vector<std::string>{"Date", "Weight", "Goal", "EDIT WEIGHTS", "Sep 2, 1996", "160"}));
+              (std::vector<std::string>{"Date", "Weight", "Goal", "Sep 2, 1996", "160", "Sep 3, 1996"}));
+    EXPECT_GT(IndexOf("EDIT WEIGHTS"), IndexOf("Sep 18, 1996"));  // the title's box after the list's
     EXPECT_EQ(IndexOf("Sep 8, 1996") + 1, IndexOf("158.5"));  // the day's weight, then its goal
     EXPECT_TRUE(Has("Sep 1996"));
     for (const char* day : {"1", "15", "30", "S", "M"}) EXPECT_TRUE(Has(day)) << day;

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SaveFirst,
                                            SaveAnswerCase{"Yes_SaveCancelled", IdYes, false, false},
                                            SaveAnswerCase{"No", IdNo, false, true},
                                            SaveAnswerCase{"Cancel", IdCancel, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(FileCommandsCore, AFileChangedOnDiskIsSavedOverOnlyOnYes) {
     const std::string path = SavedPlan("plan.wyw");

@@ -107,6 +107,35 @@ TEST(CanvasTexts, FillsAndTextsOverTextsTakeThemAway) {
     EXPECT_TRUE(t.Entries().empty());
 }
 
+TEST(CanvasTexts, FramesLastUntilRubbedOutFilledOverOrCrossed) {
+    CanvasTexts t;
+    const CanvasRect list{120, 14, 248, 308}, title{384, 14, 128, 98}, inner{130, 20, 100, 50};
+    t.Cover(120, 14, 368, 322);  // a box's own background comes first
+    t.AddFrame(list);
+    t.AddFrame(list);  // drawn again in place: kept once
+    t.AddFrame(title);
+    t.AddFrame(inner);  // one inside another stays
+    ASSERT_EQ(t.Frames().size(), 3u);
+    t.Cover(140, 30, 200, 60);  // a fill inside a box leaves its frames
+    EXPECT_EQ(t.Frames().size(), 3u);
+    t.AddFrame(inner, true);  // drawn in the background colour
+    EXPECT_EQ(t.Frames().size(), 2u);
+    const std::uint64_t before = t.Revision();
+    t.AddFrame({100, 100, 300, 100});  // crosses both: a new picture
+    EXPECT_GT(t.Revision(), before);
+    ASSERT_EQ(t.Frames().size(), 1u);
+    t.Cover(90, 90, 410, 210);  // a fill over the whole frame
+    EXPECT_TRUE(t.Frames().empty());
+    t.AddFrame(title);
+    t.Clear();
+    EXPECT_TRUE(t.Frames().empty());
+
+    // A text is read in the smallest frame round its middle.
+    const std::vector<CanvasRect> frames{list, inner, title};
+    EXPECT_EQ(InnermostFrames({At(18, 3, 4), At(30, 12, 3), At(50, 3, 5), At(70, 24, 2)}, frames),
+              (std::vector<std::size_t>{1, 0, 2, 3}));
+}
+
 TEST(CanvasTexts, ReadingOrderIsRowByRowLeftToRight) {
     // A heading a little below its row's top, a right column drawn first.
     const std::vector<CanvasRect> rects{At(63, 11, 5), At(40.5, 4.75, 9), At(31, 7, 4), At(37, 7, 3),
