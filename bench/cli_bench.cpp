@@ -203,7 +203,7 @@ void ImportSpeedAndMemory(const QTemporaryDir& dir) {
     log.GoalMonth = 12; log.GoalDay = 1; log.GoalYear = 2024;
     log.StartWeight = 220; log.GoalWeight = 180;
     log.ComputePlanSpan();
-    WriteWeightFile(plan, log);
+    MustWrite(plan, log);
     auto fresh = [&] {
         QFile::remove(QString::fromStdString(target));
         QFile::copy(QString::fromStdString(plan), QString::fromStdString(target));

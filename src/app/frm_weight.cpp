@@ -22,6 +22,7 @@
 #include "panels/editor_panel.h"
 #include "panels/file_info_panel.h"
 #include "app/first_opening.h"
+#include "draw/canvas_accessible.h"
 #include "draw/palette.h"
 #include "plots/plot_panel.h"
 #include "log/message_text.h"
@@ -66,6 +67,7 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     // One icon for every window of the program (help, message boxes, file
     // dialogs, About): the application's, which they all inherit.
     QApplication::setWindowIcon(AppIcon());
+    InstallCanvasAccessibility();
     canvas_ = new CanvasWidget(this);
     setCentralWidget(canvas_);
     FileWindow& window = *this;

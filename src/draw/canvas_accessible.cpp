@@ -193,21 +193,34 @@ public:
 }  // namespace
 
 void KeepCanvasTexts(bool always) {
+    InstallCanvasAccessibility();
     KeptAlways() = always;
     Keep(always || QAccessible::isActive());
 }
 
-void InstallCanvasAccessibility(CanvasWidget& canvas) {
+namespace {
+
+// Each canvas made: its texts' changes reach the platform, and it is
+// painted again when a client comes.
+void Register(CanvasWidget& canvas) {
+    Canvases().insert(&canvas);
+    QObject::connect(&canvas, &QObject::destroyed, [key = &canvas] { Canvases().erase(key); });
+    canvas.DrawnTexts().SetChanged(
+        [&canvas] { QueueCanvasTextsChanged(canvas, canvas.DrawnTexts().notifyQueued); });
+}
+
+}  // namespace
+
+void InstallCanvasAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(Factory);
         static ActivationWatch watch;
         CanvasTexts::SetKept(KeptAlways() || QAccessible::isActive());
         QAccessible::installActivationObserver(&watch);
+        CanvasWidget::SetMadeHook(&Register);
         return true;
     }();
     (void)installed;
-    Canvases().insert(&canvas);
-    QObject::connect(&canvas, &QObject::destroyed, [key = &canvas] { Canvases().erase(key); });
 }
 
 void QueueCanvasTextsChanged(CanvasWidget& canvas, bool& queued) {

@@ -24,7 +24,8 @@ class CanvasWidget;
 // reader listens, and keeping the texts costs about a tenth of an editor
 // move. When a client comes, the canvas is painted again, which gives its
 // texts.
-void InstallCanvasAccessibility(CanvasWidget& canvas);
+// Call once before the first canvas is made.
+void InstallCanvasAccessibility();
 // Tests: keeps the texts whether or not an assistive client is active
 // (`always` false: only while one is). Turning it on paints the canvases
 // again, as a client's arrival does.

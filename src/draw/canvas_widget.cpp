@@ -5,7 +5,6 @@
 // reaches the screen and when in canvas_to_screen.cpp.
 #include "draw/canvas_widget.h"
 
-#include "draw/canvas_accessible.h"
 #include "draw/qt_colour.h"
 #include "draw/qt_pen_style.h"
 #include "draw/upright_lines.h"
@@ -20,14 +19,24 @@
 
 namespace pondrel {
 
+namespace {
+
+void (*&MadeHook())(CanvasWidget&) {
+    static void (*hook)(CanvasWidget&) = nullptr;
+    return hook;
+}
+
+}  // namespace
+
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent) {
     setObjectName("canvas");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    InstallCanvasAccessibility(*this);
-    texts_.SetChanged([this] { QueueCanvasTextsChanged(*this, texts_.notifyQueued); });
+    if (MadeHook() != nullptr) MadeHook()(*this);
 }
+
+void CanvasWidget::SetMadeHook(void (*hook)(CanvasWidget&)) { MadeHook() = hook; }
 
 CanvasWidget::~CanvasWidget() {
     // The children outlive this object's members (QWidget deletes them

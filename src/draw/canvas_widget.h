@@ -73,6 +73,10 @@ public:
 
     // The texts on the canvas now (what screen readers are told).
     const CanvasTexts& DrawnTexts() const { return texts_; }
+    CanvasTexts& DrawnTexts() { return texts_; }
+    // Called with every canvas made from then on. The screen-reader layer
+    // sets it, so the canvas itself knows nothing of that layer.
+    static void SetMadeHook(void (*hook)(CanvasWidget&));
 
     // Places a control at a rectangle in canvas units and keeps it there
     // across resizes. Call again to move it.
