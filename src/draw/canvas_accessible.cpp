@@ -312,6 +312,7 @@ void CanvasAccessible::Sync() const {
     }
     // Nothing moved since the last look: the children stand.
     std::vector<std::pair<QWidget*, QRect>> seen;
+    seen.reserve(shown.size() + hidden.size());
     for (QWidget* w : shown) seen.emplace_back(w, w->geometry());
     for (QWidget* w : hidden) seen.emplace_back(w, QRect());
     if (synced_ && revision_ == canvas->DrawnTexts().Revision() && seen == controls_) return;
@@ -320,6 +321,7 @@ void CanvasAccessible::Sync() const {
     controls_ = std::move(seen);
 
     std::vector<CanvasRect> controlRects;
+    controlRects.reserve(shown.size());
     for (QWidget* w : shown) controlRects.push_back(LogicalRect(*canvas, w->geometry()));
 
     // Texts, except those a control stands over (the control speaks for them).
