@@ -299,6 +299,10 @@ CanvasAccessible::~CanvasAccessible() {
 
 CanvasWidget* CanvasAccessible::Canvas() const { return static_cast<CanvasWidget*>(widget()); }
 
+// One pass that brings the children in line with the picture: controls,
+// texts, boxes, then their order. It runs only while a screen reader
+// listens; kept whole so the order of the steps (what is gone before what
+// is new) stays in one place.
 void CanvasAccessible::Sync() const {
     CanvasWidget* canvas = Canvas();
     if (!canvas) return;

@@ -352,6 +352,11 @@ FileResult WriteLinkedInPlace(const std::string& path, const std::string& target
 
 void SetTemporaryNameSource(std::function<std::string()> next) { NameSource() = std::move(next); }
 
+// Long and branching on purpose: one straight sequence of system calls
+// (follow, check the identity, create, copy the attributes, write, flush,
+// check again, rename, flush the folder), each failure ending the save at
+// its own step with its own message and its own clean-up. Split, the
+// clean-up of each step would be spread over several functions.
 FileResult ReplaceFileAtomically(const std::string& path, const std::string& content,
                                  const SaveOptions& options) {
     if (path.empty() || path.find('\0') != std::string::npos)

@@ -241,6 +241,9 @@ std::string FieldReader::Problem(Status s) const {
     return {};
 }
 
+// One function: a hand-written scanner of sign, digits, point and exponent
+// whose branches are the grammar; split, the state (digits seen, where the
+// point was) would pass between the pieces.
 bool ParseDecimal(std::string_view text, double& value) {
     std::size_t i = 0;
     bool negative = false;

@@ -131,6 +131,9 @@ Decimal ToDecimal(float value) {
     return d;
 }
 
+// The picture rules in one pass over the picture: digit places from the
+// right of the point and from its left, each picture character deciding
+// what it takes; the branches are those characters.
 std::string FormatDecimal(const Decimal& decimal, bool valueNegative, const std::string& picture) {
     const std::size_t point = picture.find('.');
     std::size_t intSlots = 0;

@@ -45,6 +45,8 @@ std::string UserName(uid_t uid) {
 
 }  // namespace
 
+// One walk over the name, a component at a time, with the link rule at
+// each link; each refusal names the link, its owner and its folder.
 SaveTarget FollowLinksForSave(const std::string& path) {
     std::string resolved;  // absolute, without links; "" is the root folder
     if (path.empty() || path.front() != '/') {

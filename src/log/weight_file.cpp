@@ -123,6 +123,9 @@ FileResult WriteWeightFile(const std::string& path, WeightLog& log, const SaveOp
 
 namespace {
 
+// Reads the five header lines, the count and the records in file order;
+// each field has its own check and message, so the length is the list of
+// fields, one short step each.
 FileResult ReadWeightFields(FieldReader& fields, WeightLog& log) {
     WeightReader r(fields);
     auto fail = [&r] { return FileResult::Failure(r.Error()); };

@@ -195,6 +195,8 @@ std::string LongDate(const StdTableData& table, double dayNumber) {
 
 }  // namespace
 
+// The results box line by line, top to bottom as it is drawn: long because
+// the box has that many lines, with few branches.
 std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& table,
                                   const PlotData& data) {
     std::vector<BoxText> out;
