@@ -106,87 +106,93 @@ bool DateReader::Settle(const std::vector<std::string_view>& cells, std::string&
     return Settle(why);
 }
 
+// A local wall-clock date and time, or one in a zone: to the local zone.
+ReadDate DateReader::Finish(const RowClock& row, int year, int month, int day, int ms, bool zoned,
+                            int zoneOffset) const {
+    if (row.separateTime >= 0) ms = row.separateTime;
+    if (row.hasOffset && ms >= 0) {
+        // The cell is in UTC; the row's offset gives the wall clock where
+        // the weighing was taken.
+        const long long wall = UnixDay(year, month, day) * kDayMs + ms + row.offset * 1000LL;
+        const long long d = wall >= 0 ? wall / kDayMs : -((-wall + kDayMs - 1) / kDayMs);
+        ReadDate r;
+        r.ok = true;
+        r.dayNumber = static_cast<double>(d + kUnixEpochDay);
+        r.msOfDay = static_cast<int>(wall - d * kDayMs);
+        return r;
+    }
+    if (!zoned) return Local(year, month, day, ms);
+    const long long utc = UnixDay(year, month, day) * kDayMs + (ms < 0 ? 0 : ms) - zoneOffset * 1000LL;
+    return FromUtc(utc);
+}
+
+// A cell read with the layout given by --date-format.
+ReadDate DateReader::ReadWithFormat(std::string_view s, const RowClock& row) const {
+    const QString text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    QDate date;
+    int ms = -1;
+    if (formatHasTime_) {
+        const QDateTime dt = QDateTime::fromString(text, format_);
+        if (!dt.isValid()) return Fail("it does not match --date-format " + format_.toStdString());
+        if (dt.timeSpec() != Qt::LocalTime) {
+            const ReadDate r = FromUtc(dt.toMSecsSinceEpoch());
+            return row.separateTime >= 0 ? Finish(row, DateOfDayNumber(r.dayNumber).year,
+                                                  DateOfDayNumber(r.dayNumber).month,
+                                                  DateOfDayNumber(r.dayNumber).day, row.separateTime, false, 0)
+                                         : r;
+        }
+        date = dt.date();
+        ms = dt.time().msecsSinceStartOfDay();
+    } else {
+        date = QDate::fromString(text, format_);
+        if (!date.isValid()) return Fail("it does not match --date-format " + format_.toStdString());
+    }
+    int year = date.year();
+    // Qt reads "yy" as 19yy: the century nearest the plan instead.
+    if (formatShortYear_) year = FullYear(year % 100);
+    if (!ValidDate(year, date.month(), date.day())) return Fail("it is not a date");
+    return Finish(row, year, date.month(), date.day(), ms, false, 0);
+}
+
+// A cell of digits alone: Unix seconds or milliseconds, or yyyyMMdd.
+ReadDate DateReader::ReadDigits(std::string_view s, const RowClock& row) const {
+    std::size_t i = 0;
+    int d = 0;
+    const long long v = Digits(s, i, d);
+    if (d == 8) {
+        const int y = static_cast<int>(v / 10000), m = static_cast<int>(v / 100 % 100),
+                  dd = static_cast<int>(v % 100);
+        if (!ValidDate(y, m, dd)) return Fail("it is not a date");
+        return Finish(row, y, m, dd, -1, false, 0);
+    }
+    long long ms = 0;
+    if (d == 9 || d == 10) ms = v * 1000;
+    else if (d == 12 || d == 13) ms = v;
+    else return Fail("it is not a date");
+    ReadDate r = FromUtc(ms);
+    if (row.separateTime >= 0) r.msOfDay = row.separateTime;
+    return r;
+}
+
 ReadDate DateReader::Read(std::string_view dateCell, std::string_view timeCell, std::string_view offsetCell) const {
     std::string_view s = Trim(dateCell);
     const std::string_view timeText = Trim(timeCell);
     if (s.empty()) return Fail("the date is empty");
-    int separateTime = -1;
+    RowClock row;
     if (!timeText.empty()) {
-        separateTime = ReadTime(timeText);
-        if (separateTime < 0) return Fail("the time " + Quoted(timeText) + " is not a time");
+        row.separateTime = ReadTime(timeText);
+        if (row.separateTime < 0) return Fail("the time " + Quoted(timeText) + " is not a time");
     }
-    int rowOffset = 0;
-    const bool hasRowOffset = !Trim(offsetCell).empty();
-    if (hasRowOffset && !ReadOffsetCell(offsetCell, rowOffset))
+    row.hasOffset = !Trim(offsetCell).empty();
+    if (row.hasOffset && !ReadOffsetCell(offsetCell, row.offset))
         return Fail("the zone offset " + Quoted(Trim(offsetCell)) + " is not one (e.g. UTC+0100)");
 
-    // A local wall-clock date and time, or one in a zone: to the local zone.
-    auto finish = [&](int year, int month, int day, int ms, bool zoned, int zoneOffset) {
-        if (separateTime >= 0) ms = separateTime;
-        if (hasRowOffset && ms >= 0) {
-            // The cell is in UTC; the row's offset gives the wall clock where
-            // the weighing was taken.
-            const long long wall = UnixDay(year, month, day) * kDayMs + ms + rowOffset * 1000LL;
-            const long long d = wall >= 0 ? wall / kDayMs : -((-wall + kDayMs - 1) / kDayMs);
-            ReadDate r;
-            r.ok = true;
-            r.dayNumber = static_cast<double>(d + kUnixEpochDay);
-            r.msOfDay = static_cast<int>(wall - d * kDayMs);
-            return r;
-        }
-        if (!zoned) return Local(year, month, day, ms);
-        const long long utc = UnixDay(year, month, day) * kDayMs + (ms < 0 ? 0 : ms) - zoneOffset * 1000LL;
-        return FromUtc(utc);
-    };
-
-    if (!format_.isEmpty()) {
-        const QString text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-        QDate date;
-        int ms = -1;
-        if (formatHasTime_) {
-            const QDateTime dt = QDateTime::fromString(text, format_);
-            if (!dt.isValid()) return Fail("it does not match --date-format " + format_.toStdString());
-            if (dt.timeSpec() != Qt::LocalTime) {
-                const ReadDate r = FromUtc(dt.toMSecsSinceEpoch());
-                return separateTime >= 0 ? finish(DateOfDayNumber(r.dayNumber).year,
-                                                  DateOfDayNumber(r.dayNumber).month,
-                                                  DateOfDayNumber(r.dayNumber).day, separateTime, false, 0)
-                                         : r;
-            }
-            date = dt.date();
-            ms = dt.time().msecsSinceStartOfDay();
-        } else {
-            date = QDate::fromString(text, format_);
-            if (!date.isValid()) return Fail("it does not match --date-format " + format_.toStdString());
-        }
-        int year = date.year();
-        // Qt reads "yy" as 19yy: the century nearest the plan instead.
-        if (formatShortYear_) year = FullYear(year % 100);
-        if (!ValidDate(year, date.month(), date.day())) return Fail("it is not a date");
-        return finish(year, date.month(), date.day(), ms, false, 0);
-    }
+    if (!format_.isEmpty()) return ReadWithFormat(s, row);
 
     // All digits: Unix seconds or milliseconds, or yyyyMMdd.
     bool digitsOnly = true;
     for (char c : s) digitsOnly = digitsOnly && IsDigit(c);
-    if (digitsOnly) {
-        std::size_t i = 0;
-        int d = 0;
-        const long long v = Digits(s, i, d);
-        if (d == 8) {
-            const int y = static_cast<int>(v / 10000), m = static_cast<int>(v / 100 % 100),
-                      dd = static_cast<int>(v % 100);
-            if (!ValidDate(y, m, dd)) return Fail("it is not a date");
-            return finish(y, m, dd, -1, false, 0);
-        }
-        long long ms = 0;
-        if (d == 9 || d == 10) ms = v * 1000;
-        else if (d == 12 || d == 13) ms = v;
-        else return Fail("it is not a date");
-        ReadDate r = FromUtc(ms);
-        if (separateTime >= 0) r.msOfDay = separateTime;
-        return r;
-    }
+    if (digitsOnly) return ReadDigits(s, row);
 
     // The zone at the end, if any, then the date and the time.
     int zoneOffset = 0;
@@ -238,7 +244,7 @@ ReadDate DateReader::Read(std::string_view dateCell, std::string_view timeCell, 
         ms = ReadTime(rest);
         if (ms < 0) return Fail(Quoted(rest) + " is not a time");
     }
-    return finish(year, month, day, ms, zoned, zoneOffset);
+    return Finish(row, year, month, day, ms, zoned, zoneOffset);
 }
 
 int TimeOfDayMs(std::string_view cell) { return ReadTime(cell); }
