@@ -81,6 +81,23 @@ std::optional<Columns> SampleColumns(const Sample& sample, char delimiter, const
     return h;
 }
 
+// Rows that read well under a delimiter: a weight and a date cell that
+// holds no other delimiter.
+int FittingRows(const Sample& sample, const Columns& cols, char d) {
+    int fits = 0;
+    for (std::size_t r = static_cast<std::size_t>(cols.headerIndex) + 1; r < sample.rows.size(); ++r) {
+        const auto& f = sample.rows[r].fields;
+        const auto di = static_cast<std::size_t>(cols.date), wi = static_cast<std::size_t>(cols.weight);
+        Unit u;
+        std::string others = ",;\t";
+        others.erase(std::remove(others.begin(), others.end(), d), others.end());
+        if (di < f.size() && wi < f.size() && f[di].find_first_of(others) == std::string::npos &&
+            ParseWeightCell(f[wi], u))
+            ++fits;
+    }
+    return fits;
+}
+
 }  // namespace
 
 Detected DetectLayout(const std::string& input, const std::string& text, const ImportOptions& opt,
@@ -128,19 +145,7 @@ Detected DetectLayout(const std::string& input, const std::string& text, const I
         const std::size_t width =
             cols->headerIndex >= 0 ? sample.rows[static_cast<std::size_t>(cols->headerIndex)].fields.size()
                                    : (sample.rows.empty() ? 0 : sample.rows.front().fields.size());
-        // Rows that read well under this delimiter: a weight and a date cell
-        // that holds no other delimiter.
-        int fits = 0;
-        for (std::size_t r = static_cast<std::size_t>(cols->headerIndex) + 1; r < sample.rows.size(); ++r) {
-            const auto& f = sample.rows[r].fields;
-            const auto di = static_cast<std::size_t>(cols->date), wi = static_cast<std::size_t>(cols->weight);
-            Unit u;
-            std::string others = ",;\t";
-            others.erase(std::remove(others.begin(), others.end(), d), others.end());
-            if (di < f.size() && wi < f.size() && f[di].find_first_of(others) == std::string::npos &&
-                ParseWeightCell(f[wi], u))
-                ++fits;
-        }
+        const int fits = FittingRows(sample, *cols, d);
         if (!found || fits > bestFits || (fits == bestFits && width > bestWidth)) {
             best.delimiter = d;
             best.columns = *cols;
