@@ -72,78 +72,80 @@ public:
         return true;
     }
 
-    bool Row(const CsvRow& row) override {
-        if (++ordinal <= cols.headerIndex) return true;
-        const bool read = stage == Stage::Read;
-        if (read) ++out.rowsRead;
-        const std::string label = ColumnLabel(cols.weightName, cols.weight);
-        const std::string dateLabel = ColumnLabel(cols.dateName, cols.date);
-        const int n = row.width;
-        if (cols.weight >= n || cols.date >= n) {
-            const bool noWeight = cols.weight >= n;
-            Bad(row.line, noWeight ? label : dateLabel,
-                "the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + ", the " +
-                    (noWeight ? "weight" : "date") + " is in column " +
-                    std::to_string((noWeight ? cols.weight : cols.date) + 1));
-            return true;
-        }
-        if (cols.weight >= kKeptFields || cols.date >= kKeptFields) return true;
-        if (cols.metric >= 0 && !IsWeightMetric(Field(row, cols.metric))) {
-            if (read) ++out.otherMeasures;
-            return true;
-        }
-        const std::string& weightCell = row.fields[static_cast<std::size_t>(cols.weight)];
-        std::string dateCell = Field(row, cols.date), timeCell = Field(row, cols.time);
-        if (NoValue(weightCell)) {
-            if (dates.Read(dateCell, "").ok && TimeOfDayMs(dateCell) < 0) {
-                dayOfGroup = dateCell;
-                return true;  // a day's heading, not a weighing
-            }
-            if (read) ++out.withoutWeight;
-            return true;
-        }
-        if (!dayOfGroup.empty() && timeCell.empty() && TimeOfDayMs(dateCell) >= 0) {
-            timeCell = dateCell;
-            dateCell = dayOfGroup;
-        }
-        if (!read) {
-            dates.Observe(dateCell);
-            double v = 0;
-            Unit u = Unit::Unknown;
-            if (Weight(row, v, u) && u == Unit::Unknown) {
-                if (unitless == 0 || v < lowest) lowest = v;
-                if (unitless == 0 || v > highest) highest = v;
-                ++unitless;
-            }
-            return true;
-        }
-        double value = 0;
-        Unit unit = Unit::Unknown;
-        if (!Weight(row, value, unit)) {
-            Bad(row.line, label, Quoted(weightCell) + " is not a number");
-            return true;
-        }
-        if (unit == Unit::Unknown) unit = out.unit;
-        const double lb = ToStoredPounds(value, unit);
-        if (lb < 1 || lb > 999) {
-            Bad(row.line, label, Quoted(weightCell) + (UnitOfName(weightCell) == Unit::Unknown
-                                                            ? std::string(" ") + UnitName(unit)
-                                                            : std::string()) +
-                                     " is outside 1 to 999 lb");
-            return true;
-        }
-        const ReadDate date = dates.Read(dateCell, timeCell, Field(row, cols.offset));
-        if (!date.ok) {
-            const bool timeFault = date.why.rfind("the time", 0) == 0;
-            Bad(row.line, timeFault ? ColumnLabel(cols.timeName, cols.time) : dateLabel,
-                (timeFault ? "" : Quoted(dateCell) + ": ") + date.why);
-            return true;
-        }
-        out.folder->Add({date.dayNumber, date.msOfDay, lb, row.line});
-        ++out.weighings;
+    bool Row(const CsvRow& row) override;
+};
+
+bool Reader::Row(const CsvRow& row) {
+    if (++ordinal <= cols.headerIndex) return true;
+    const bool read = stage == Stage::Read;
+    if (read) ++out.rowsRead;
+    const std::string label = ColumnLabel(cols.weightName, cols.weight);
+    const std::string dateLabel = ColumnLabel(cols.dateName, cols.date);
+    const int n = row.width;
+    if (cols.weight >= n || cols.date >= n) {
+        const bool noWeight = cols.weight >= n;
+        Bad(row.line, noWeight ? label : dateLabel,
+            "the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + ", the " +
+                (noWeight ? "weight" : "date") + " is in column " +
+                std::to_string((noWeight ? cols.weight : cols.date) + 1));
         return true;
     }
-};
+    if (cols.weight >= kKeptFields || cols.date >= kKeptFields) return true;
+    if (cols.metric >= 0 && !IsWeightMetric(Field(row, cols.metric))) {
+        if (read) ++out.otherMeasures;
+        return true;
+    }
+    const std::string& weightCell = row.fields[static_cast<std::size_t>(cols.weight)];
+    std::string dateCell = Field(row, cols.date), timeCell = Field(row, cols.time);
+    if (NoValue(weightCell)) {
+        if (dates.Read(dateCell, "").ok && TimeOfDayMs(dateCell) < 0) {
+            dayOfGroup = dateCell;
+            return true;  // a day's heading, not a weighing
+        }
+        if (read) ++out.withoutWeight;
+        return true;
+    }
+    if (!dayOfGroup.empty() && timeCell.empty() && TimeOfDayMs(dateCell) >= 0) {
+        timeCell = dateCell;
+        dateCell = dayOfGroup;
+    }
+    if (!read) {
+        dates.Observe(dateCell);
+        double v = 0;
+        Unit u = Unit::Unknown;
+        if (Weight(row, v, u) && u == Unit::Unknown) {
+            if (unitless == 0 || v < lowest) lowest = v;
+            if (unitless == 0 || v > highest) highest = v;
+            ++unitless;
+        }
+        return true;
+    }
+    double value = 0;
+    Unit unit = Unit::Unknown;
+    if (!Weight(row, value, unit)) {
+        Bad(row.line, label, Quoted(weightCell) + " is not a number");
+        return true;
+    }
+    if (unit == Unit::Unknown) unit = out.unit;
+    const double lb = ToStoredPounds(value, unit);
+    if (lb < 1 || lb > 999) {
+        Bad(row.line, label, Quoted(weightCell) + (UnitOfName(weightCell) == Unit::Unknown
+                                                        ? std::string(" ") + UnitName(unit)
+                                                        : std::string()) +
+                                 " is outside 1 to 999 lb");
+        return true;
+    }
+    const ReadDate date = dates.Read(dateCell, timeCell, Field(row, cols.offset));
+    if (!date.ok) {
+        const bool timeFault = date.why.rfind("the time", 0) == 0;
+        Bad(row.line, timeFault ? ColumnLabel(cols.timeName, cols.time) : dateLabel,
+            (timeFault ? "" : Quoted(dateCell) + ": ") + date.why);
+        return true;
+    }
+    out.folder->Add({date.dayNumber, date.msOfDay, lb, row.line});
+    ++out.weighings;
+    return true;
+}
 
 }  // namespace
 
