@@ -26,6 +26,128 @@ std::string NameList(const std::vector<std::string>& header, const std::vector<i
     return out;
 }
 
+// With no date column asked for: the column that names the time of the
+// measurement, and a time-of-day column beside it. False with `why` when
+// no column names a date or time.
+bool PickDateByMeaning(const std::vector<std::string>& header, const ColumnRequest& req, Columns& cols,
+                       std::string& why) {
+    const int n = static_cast<int>(header.size());
+    // By meaning: the time of the measurement over an end time over the
+    // times a row was written or synchronised; a date over a time of day.
+    int best = -1;
+    TimeKind bestKind;
+    std::vector<int> passed;
+    for (int i = 0; i < n; ++i) {
+        if (i == cols.weight || i == cols.time) continue;
+        const TimeKind k = KindOfTime(header[static_cast<std::size_t>(i)]);
+        if (k.rank == 0) continue;
+        if (best < 0 || k.rank > bestKind.rank || (k.rank == bestKind.rank && k.dateWord && !bestKind.dateWord)) {
+            if (best >= 0) passed.push_back(best);
+            best = i;
+            bestKind = k;
+        } else {
+            passed.push_back(i);
+        }
+    }
+    if (best < 0) {
+        why = "no date column (a name such as Date, dateTime, Time, timestamp, measured_at or Datum)";
+        return false;
+    }
+    cols.date = best;
+    std::vector<int> bookkeeping;
+    for (int i : passed) {
+        const TimeKind k = KindOfTime(header[static_cast<std::size_t>(i)]);
+        if (k.rank < bestKind.rank) bookkeeping.push_back(i);
+    }
+    if (!bookkeeping.empty())
+        cols.dateWhy = bestKind.rank == 3 ? "the time of the weighing, over " + NameList(header, bookkeeping) +
+                                                " (when the row ended, was written or changed)"
+                                          : "no column names the time of the weighing; passed over " +
+                                                NameList(header, bookkeeping);
+    else if (bestKind.rank == 1)
+        cols.dateWhy = "no column names the time of the weighing; this one says when the row was written";
+    // A date column may have a time-of-day column beside it.
+    if (cols.time < 0 && !req.time.given() && bestKind.dateWord) {
+        for (int i : passed) {
+            const TimeKind k = KindOfTime(header[static_cast<std::size_t>(i)]);
+            if (k.rank == 3 && !k.dateWord) {
+                cols.time = i;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// With no weight column asked for: the one column whose name says weight
+// (or the value column of one measurement per row). False with `why` when
+// there is none or several that nothing decides between.
+bool PickWeightByName(const std::vector<std::string>& header, Columns& cols, std::string& why) {
+    const int n = static_cast<int>(header.size());
+    auto taken = [&](int i) { return i == cols.date || i == cols.weight || i == cols.time; };
+    std::vector<int> found;
+    for (int i = 0; i < n; ++i) {
+        if (taken(i) || i == cols.metric || i == cols.unitColumn || i == cols.offset) continue;
+        const std::string l = Lower(header[static_cast<std::size_t>(i)]);
+        if (HasWeightName(l) && !IsOtherMeasure(l)) found.push_back(i);
+    }
+    if (found.empty() && cols.metric >= 0) {
+        // One measurement per row: the value beside its name.
+        for (int i = 0; i < n; ++i)
+            if (!taken(i) && i != cols.metric && i != cols.unitColumn && i != cols.offset &&
+                IsValueName(header[static_cast<std::size_t>(i)])) {
+                found.push_back(i);
+                break;
+            }
+        if (found.empty()) {
+            why = "no value column beside the " + Quoted(header[static_cast<std::size_t>(cols.metric)]) +
+                  " column (a name such as value, amount or state)";
+            return false;
+        }
+    } else {
+        cols.metric = -1;
+    }
+    if (found.empty()) {
+        why = "no weight column (a name such as Weight, Weight (kg), weight_lb, Body Weight, Gewicht, Poids "
+              "or Peso)";
+        return false;
+    }
+    if (found.size() > 1) {
+        // A plain "Weight" beats "Body Weight (kg)" only when it is alone.
+        std::vector<int> plain, average;
+        bool minMax = false;
+        for (int i : found) {
+            auto words = Words(header[static_cast<std::size_t>(i)]);
+            if (IsAverageName(words)) average.push_back(i);
+            if (IsMinMaxName(words)) minMax = true;
+            words.erase(std::remove_if(words.begin(), words.end(),
+                                       [](const std::string& w) {
+                                           return HasWeightName(w) || w == "body" ||
+                                                  w == "mass" || UnitOfName(w) != Unit::Unknown;
+                                       }),
+                        words.end());
+            if (words.empty()) plain.push_back(i);
+        }
+        if (plain.size() == 1) {
+            cols.weightWhy = "the plain weight, over " + NameList(header, [&] {
+                                 std::vector<int> o;
+                                 for (int i : found)
+                                     if (i != plain.front()) o.push_back(i);
+                                 return o;
+                             }());
+            found = plain;
+        } else if (average.size() == 1 && minMax) {
+            cols.weightWhy = "the average of the day, over the lowest and highest";
+            found = average;
+        } else {
+            why = "several weight columns (" + NameList(header, found) + "); choose one with --weight-column";
+            return false;
+        }
+    }
+    cols.weight = found.front();
+    return true;
+}
+
 // Tries one row as the header. Fills `cols` or says why the row does not fit.
 bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req, Columns& cols,
                std::string& why) {
@@ -59,50 +181,7 @@ bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req,
     }
 
     if (cols.date < 0) {
-        // By meaning: the time of the measurement over an end time over the
-        // times a row was written or synchronised; a date over a time of day.
-        int best = -1;
-        TimeKind bestKind;
-        std::vector<int> passed;
-        for (int i = 0; i < n; ++i) {
-            if (i == cols.weight || i == cols.time) continue;
-            const TimeKind k = KindOfTime(header[static_cast<std::size_t>(i)]);
-            if (k.rank == 0) continue;
-            if (best < 0 || k.rank > bestKind.rank || (k.rank == bestKind.rank && k.dateWord && !bestKind.dateWord)) {
-                if (best >= 0) passed.push_back(best);
-                best = i;
-                bestKind = k;
-            } else {
-                passed.push_back(i);
-            }
-        }
-        if (best < 0) {
-            why = "no date column (a name such as Date, dateTime, Time, timestamp, measured_at or Datum)";
-            return false;
-        }
-        cols.date = best;
-        std::vector<int> bookkeeping;
-        for (int i : passed) {
-            const TimeKind k = KindOfTime(header[static_cast<std::size_t>(i)]);
-            if (k.rank < bestKind.rank) bookkeeping.push_back(i);
-        }
-        if (!bookkeeping.empty())
-            cols.dateWhy = bestKind.rank == 3 ? "the time of the weighing, over " + NameList(header, bookkeeping) +
-                                                    " (when the row ended, was written or changed)"
-                                              : "no column names the time of the weighing; passed over " +
-                                                    NameList(header, bookkeeping);
-        else if (bestKind.rank == 1)
-            cols.dateWhy = "no column names the time of the weighing; this one says when the row was written";
-        // A date column may have a time-of-day column beside it.
-        if (cols.time < 0 && !req.time.given() && bestKind.dateWord) {
-            for (int i : passed) {
-                const TimeKind k = KindOfTime(header[static_cast<std::size_t>(i)]);
-                if (k.rank == 3 && !k.dateWord) {
-                    cols.time = i;
-                    break;
-                }
-            }
-        }
+        if (!PickDateByMeaning(header, req, cols, why)) return false;
     } else if (cols.time < 0 && !req.time.given()) {
         for (int i = 0; i < n; ++i) {
             if (taken(i)) continue;
@@ -119,66 +198,7 @@ bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req,
         else if (cols.unitColumn < 0 && IsUnitColumnName(header[static_cast<std::size_t>(i)])) cols.unitColumn = i;
     }
     if (cols.weight < 0) {
-        std::vector<int> found;
-        for (int i = 0; i < n; ++i) {
-            if (taken(i) || i == cols.metric || i == cols.unitColumn || i == cols.offset) continue;
-            const std::string l = Lower(header[static_cast<std::size_t>(i)]);
-            if (HasWeightName(l) && !IsOtherMeasure(l)) found.push_back(i);
-        }
-        if (found.empty() && cols.metric >= 0) {
-            // One measurement per row: the value beside its name.
-            for (int i = 0; i < n; ++i)
-                if (!taken(i) && i != cols.metric && i != cols.unitColumn && i != cols.offset &&
-                    IsValueName(header[static_cast<std::size_t>(i)])) {
-                    found.push_back(i);
-                    break;
-                }
-            if (found.empty()) {
-                why = "no value column beside the " + Quoted(header[static_cast<std::size_t>(cols.metric)]) +
-                      " column (a name such as value, amount or state)";
-                return false;
-            }
-        } else {
-            cols.metric = -1;
-        }
-        if (found.empty()) {
-            why = "no weight column (a name such as Weight, Weight (kg), weight_lb, Body Weight, Gewicht, Poids "
-                  "or Peso)";
-            return false;
-        }
-        if (found.size() > 1) {
-            // A plain "Weight" beats "Body Weight (kg)" only when it is alone.
-            std::vector<int> plain, average;
-            bool minMax = false;
-            for (int i : found) {
-                auto words = Words(header[static_cast<std::size_t>(i)]);
-                if (IsAverageName(words)) average.push_back(i);
-                if (IsMinMaxName(words)) minMax = true;
-                words.erase(std::remove_if(words.begin(), words.end(),
-                                           [](const std::string& w) {
-                                               return HasWeightName(w) || w == "body" ||
-                                                      w == "mass" || UnitOfName(w) != Unit::Unknown;
-                                           }),
-                            words.end());
-                if (words.empty()) plain.push_back(i);
-            }
-            if (plain.size() == 1) {
-                cols.weightWhy = "the plain weight, over " + NameList(header, [&] {
-                                     std::vector<int> o;
-                                     for (int i : found)
-                                         if (i != plain.front()) o.push_back(i);
-                                     return o;
-                                 }());
-                found = plain;
-            } else if (average.size() == 1 && minMax) {
-                cols.weightWhy = "the average of the day, over the lowest and highest";
-                found = average;
-            } else {
-                why = "several weight columns (" + NameList(header, found) + "); choose one with --weight-column";
-                return false;
-            }
-        }
-        cols.weight = found.front();
+        if (!PickWeightByName(header, cols, why)) return false;
     } else if (IsWeightName(header[static_cast<std::size_t>(cols.weight)])) {
         cols.metric = -1;  // a weight column of its own: not one measurement per row
     }
