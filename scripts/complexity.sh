@@ -27,7 +27,17 @@ fi
 # lambda is counted with the function it is written in, and a class in a
 # header can read as one long function, so only .cpp files are measured.
 mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' || true)
-table=$(pmccabe "${sources[@]}" 2>/dev/null | sort -t$'\t' -k1,1nr || true)
+# It cannot read a nested namespace name ("namespace pondrel::cli {") and
+# passes over such a file without a word, so it measures copies in which
+# each is opened and closed a level at a time (on the same lines).
+measured=$(mktemp -d)
+trap 'rm -rf "$measured"' EXIT
+for f in "${sources[@]}"; do
+  mkdir -p "$measured/$(dirname "$f")"
+  sed -E -e ':open' -e 's/^namespace ([A-Za-z_0-9 {]+)::/namespace \1 { namespace /' -e 't open' \
+    -e ':close' -e 's#^(\}+)(\s*// namespace [A-Za-z_0-9 ]+)::#\1}\2 #' -e 't close' "$f" >"$measured/$f"
+done
+table=$(cd "$measured" && pmccabe "${sources[@]}" 2>/dev/null | sort -t$'\t' -k1,1nr || true)
 
 echo "== Files over $max_file_lines lines"
 wc -l "${files[@]}" | awk -v max="$max_file_lines" '$2 != "total" && $1 > max { printf "%6d  %s\n", $1, $2 }' |

@@ -65,6 +65,18 @@ private:
     // Seconds to add to a UTC time for local time.
     int LocalOffset(long long utcSeconds) const;
     ReadDate FromUtc(long long utcMs) const;
+
+    // What a row gives beside its date cell: a separate time, a zone offset.
+    struct RowClock {
+        int separateTime = -1;  // ms of the day; -1: no time column
+        bool hasOffset = false;
+        int offset = 0;         // seconds east of UTC
+    };
+    // The steps of Read: the end common to every layout, a cell read with
+    // --date-format, a cell of digits alone.
+    ReadDate Finish(const RowClock& row, int year, int month, int day, int ms, bool zoned, int zoneOffset) const;
+    ReadDate ReadWithFormat(std::string_view s, const RowClock& row) const;
+    ReadDate ReadDigits(std::string_view s, const RowClock& row) const;
 };
 
 // A time of day alone ("6:58 AM", "07:10:11"): ms of the day, or -1.
