@@ -72,6 +72,8 @@ std::string Weight(double lb, Unit unit) {
 
 }  // namespace
 
+// Long because it is the list of options of `new`, each read and checked
+// in turn; few branches each.
 int CmdNew(const QStringList& args, CliIo& io) {
     CommandLine cl("new",
                    "PLAN.wyw --start DATE --start-weight W --goal DATE --goal-weight W [options]",

@@ -114,6 +114,8 @@ std::string Pounds(double lb) { return Decimal(lb, 2) + " lb"; }
 
 }  // namespace
 
+// Long because it writes the report's sections in order, as text or as
+// JSON; few branches each.
 int CmdReport(const QStringList& args, CliIo& io) {
     CommandLine cl("report", "PLAN.wyw [--json]",
                    "The weight results and goal results (the sentences of the results boxes, the cursor\n"

@@ -82,6 +82,9 @@ bool PickDateByMeaning(const std::vector<std::string>& header, const ColumnReque
 // With no weight column asked for: the one column whose name says weight
 // (or the value column of one measurement per row). False with `why` when
 // there is none or several that nothing decides between.
+// The rules that tell weight columns apart (average over min and max, a
+// unit in the name, trend and goal columns left out), in one place so
+// their order is seen.
 bool PickWeightByName(const std::vector<std::string>& header, Columns& cols, std::string& why) {
     const int n = static_cast<int>(header.size());
     auto taken = [&](int i) { return i == cols.date || i == cols.weight || i == cols.time; };
@@ -149,6 +152,8 @@ bool PickWeightByName(const std::vector<std::string>& header, Columns& cols, std
 }
 
 // Tries one row as the header. Fills `cols` or says why the row does not fit.
+// The columns in the order they depend on each other (date, time, offset,
+// metric, unit, weight); each asked-for or found column is one branch.
 bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req, Columns& cols,
                std::string& why) {
     auto pick = [&](const ColumnPick& p, int& index, const char* what) {

@@ -71,6 +71,8 @@ NumericDate SplitNumeric(std::string_view s) {
 
 // "7:30", "19:30:05", "7:30:05.250", "7:30 PM", "7.30 am": ms of the day,
 // or -1 when it is no time.
+// A scanner of the spellings above: its branches are the separators and
+// the AM/PM forms.
 int ReadTime(std::string_view s) {
     s = Trim(s);
     if (s.empty()) return -1;
@@ -121,6 +123,8 @@ int ReadTime(std::string_view s) {
 // A zone at the end of a date-time: "Z", "UTC", "GMT", "+01:00", "+0100",
 // "-05", " -0500", "UTC+01:00". Cuts it off `s` and gives its offset in
 // seconds; false when there is none (and `s` is left alone).
+// Branching because each zone spelling above is a branch; one scan from the
+// end keeps them in the order they are tried.
 bool CutZone(std::string_view& s, int& offset, bool& bad) {
     bad = false;
     std::string_view t = Trim(s);
@@ -232,6 +236,7 @@ bool IsWeekday(std::string_view word) {
 
 // "Mar 01 2024 06:58:10 AM", "Mar 13, 2024", "13 Mar 2024", "13-Mar-2024",
 // "March 13, 2024 7:05 PM", "Wed, 13 Mar 2024", "13. März 2024".
+// One scan of words in the orders above; the branches are those orders.
 NamedDate SplitNamed(std::string_view s) {
     NamedDate n;
     // Tokens: letter runs and digit runs, separated by blanks , . - /

@@ -174,6 +174,9 @@ ReadDate DateReader::ReadDigits(std::string_view s, const RowClock& row) const {
     return r;
 }
 
+// The order in which a cell's layouts are tried (given layout, Unix time,
+// ISO, numeric, month names), each with its own refusal; kept in one place
+// because the order decides what a cell means.
 ReadDate DateReader::Read(std::string_view dateCell, std::string_view timeCell, std::string_view offsetCell) const {
     std::string_view s = Trim(dateCell);
     const std::string_view timeText = Trim(timeCell);
@@ -249,6 +252,8 @@ ReadDate DateReader::Read(std::string_view dateCell, std::string_view timeCell, 
 
 int TimeOfDayMs(std::string_view cell) { return ReadTime(cell); }
 
+// One pass that names each run of digits, letters and separators; the
+// branches are the kinds of run.
 std::string GuessDateFormat(std::string_view cell) {
     const std::string_view s = Trim(cell);
     std::string out;

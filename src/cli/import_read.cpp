@@ -75,6 +75,8 @@ public:
     bool Row(const CsvRow& row) override;
 };
 
+// Every check a row passes, in the order its message depends on (header,
+// metric, weight, date, plan day); each refusal is one short branch.
 bool Reader::Row(const CsvRow& row) {
     if (++ordinal <= cols.headerIndex) return true;
     const bool read = stage == Stage::Read;

@@ -40,6 +40,8 @@ std::optional<double> ParseNumber(std::string_view field, bool decimalComma) {
     return v;
 }
 
+// The spellings of a weight cell (a unit after the number, stones and
+// pounds, a decimal comma) are its branches.
 std::optional<double> ParseWeightCell(std::string_view field, Unit& unit) {
     unit = Unit::Unknown;
     std::string_view t = Trim(field);
