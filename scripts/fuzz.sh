@@ -13,7 +13,7 @@ status=0
 for target in weight_file std_table settings csv typed_weight; do
   extra=()
   # The CSV reading of pondrel-cli, over libcsv.
-  [ "$target" = csv ] && extra=(src/cli/csv_text.cpp src/cli/columns.cpp -lcsv)
+  [ "$target" = csv ] && extra=(src/cli/csv_text.cpp src/cli/columns.cpp src/cli/column_names.cpp src/cli/weight_cells.cpp -lcsv)
   # The weight editor's parser and key filter, without its panel.
   [ "$target" = typed_weight ] && extra=(src/draw/canvas_routines.cpp src/draw/palette.cpp src/panels/editor_rules.cpp)
   clang++ "${flags[@]}" src/log/*.cpp "fuzz/fuzz_$target.cpp" "${extra[@]}" -o "$out/fuzz_$target"
