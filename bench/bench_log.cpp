@@ -43,9 +43,7 @@ void BM_ReadText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadText);
 
-std::string BenchPath() {
-    return (std::filesystem::temp_directory_path() / "pondrel_bench_log.wyw").string();
-}
+std::string BenchPath() { return (std::filesystem::temp_directory_path() / "pondrel_bench_log.wyw").string(); }
 
 void BM_WriteFile(benchmark::State& state) {
     WeightLog log = FullLog();
@@ -78,8 +76,7 @@ BENCHMARK(BM_ReadFile);
 enum Hostile { kLongField, kSparseTail, kTableLongName, kSettingsLongPath };
 
 std::string HostilePath(Hostile kind) {
-    return (std::filesystem::temp_directory_path() /
-            ("pondrel_bench_hostile_" + std::to_string(kind))).string();
+    return (std::filesystem::temp_directory_path() / ("pondrel_bench_hostile_" + std::to_string(kind))).string();
 }
 
 void MakeHostile(Hostile kind) {
@@ -118,7 +115,7 @@ void BM_ReadHostile(benchmark::State& state) {
             case kSettingsLongPath: benchmark::DoNotOptimize(LoadRecentFiles(path)); break;
         }
     }
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     std::filesystem::remove(path);

@@ -50,9 +50,7 @@ double MedianMs(int runs, const std::function<void()>& f) {
     return t[t.size() / 2];
 }
 
-void Report(const char* what, double ms, const char* goal) {
-    std::printf("%-58s %9.2f ms   %s\n", what, ms, goal);
-}
+void Report(const char* what, double ms, const char* goal) { std::printf("%-58s %9.2f ms   %s\n", what, ms, goal); }
 
 int Cli(const std::vector<std::string>& args) {
     std::istringstream in;
@@ -85,10 +83,15 @@ void MustWrite(const std::string& path, WeightLog& log) {
 
 WeightLog BenchPlan() {
     WeightLog log;
-    log.StartMonth = 1; log.StartDay = 1; log.StartYear = 2020;
+    log.StartMonth = 1;
+    log.StartDay = 1;
+    log.StartYear = 2020;
     const Date g = DateOfDayNumber(DayNumber(1, 1, 2020) + 1849);
-    log.GoalMonth = g.month; log.GoalDay = g.day; log.GoalYear = g.year;
-    log.StartWeight = 220; log.GoalWeight = 160;
+    log.GoalMonth = g.month;
+    log.GoalDay = g.day;
+    log.GoalYear = g.year;
+    log.StartWeight = 220;
+    log.GoalWeight = 160;
     log.ComputePlanSpan();
     for (int d = 1; d <= 1850; ++d)
         log.Weights[static_cast<std::size_t>(d)] = std::round((220.0 - 0.03 * d + 2.5 * std::sin(d / 9.0)) * 100) / 100;
@@ -178,8 +181,11 @@ std::string CompactExport(int rows, bool zoned = false) {
     for (int i = 0; i < rows; ++i) {
         const Date d = DateOfDayNumber(first + std::floor(i * 1850.0 / rows));
         // A million rows of one decimal would pass 16 MiB: whole pounds there.
-        if (zoned) std::snprintf(line, sizeof line, "%04d-%02d-%02dT%02d:10Z,%.1f\n", d.year, d.month, d.day, i % 24, 180 + (i % 400) / 10.0);
-        else if (rows >= 1000000) std::snprintf(line, sizeof line, "%04d-%02d-%02d,%d\n", d.year, d.month, d.day, 180 + i % 40);
+        if (zoned)
+            std::snprintf(line, sizeof line, "%04d-%02d-%02dT%02d:10Z,%.1f\n", d.year, d.month, d.day, i % 24,
+                          180 + (i % 400) / 10.0);
+        else if (rows >= 1000000)
+            std::snprintf(line, sizeof line, "%04d-%02d-%02d,%d\n", d.year, d.month, d.day, 180 + i % 40);
         else std::snprintf(line, sizeof line, "%04d-%02d-%02d,%.1f\n", d.year, d.month, d.day, 180 + (i % 400) / 10.0);
         csv += line;
     }
@@ -199,9 +205,14 @@ void ImportSpeedAndMemory(const QTemporaryDir& dir) {
     const std::string plan = dir.filePath("compact.wyw").toStdString();
     const std::string target = dir.filePath("compact_target.wyw").toStdString();
     WeightLog log;
-    log.StartMonth = 1; log.StartDay = 1; log.StartYear = 2020;
-    log.GoalMonth = 12; log.GoalDay = 1; log.GoalYear = 2024;
-    log.StartWeight = 220; log.GoalWeight = 180;
+    log.StartMonth = 1;
+    log.StartDay = 1;
+    log.StartYear = 2020;
+    log.GoalMonth = 12;
+    log.GoalDay = 1;
+    log.GoalYear = 2024;
+    log.StartWeight = 220;
+    log.GoalWeight = 180;
     log.ComputePlanSpan();
     MustWrite(plan, log);
     auto fresh = [&] {
@@ -218,13 +229,13 @@ void ImportSpeedAndMemory(const QTemporaryDir& dir) {
         rows = std::abs(rows);
         const std::string csv = dir.filePath(QString("compact_%1%2.csv").arg(rows).arg(zoned ? "z" : "")).toStdString();
         WriteFile(csv, CompactExport(rows, zoned));
-        const double pyMs =
-            python ? SpawnMedian(5, {"python3", PONDREL_BENCH_DIR "/csv_float_baseline.py", csv}, "").ms : 0;
+        const double pyMs = python ? SpawnMedian(5, {"python3", PONDREL_BENCH_DIR "/csv_float_baseline.py", csv}, "").ms
+                                   : 0;
         for (const char* zone : {"", "America/New_York", "Europe/Berlin"}) {
             const Run r = SpawnMedian(5, {PONDREL_CLI, "import", target, csv}, zone, fresh);
             std::printf("%-10s %-18s %10.1f %10.1f %10.1f %8.2f   %s\n",
-                        (std::to_string(rows) + (zoned ? " UTC" : "")).c_str(), *zone ? zone : "(unset)", r.ms, r.peakMb,
-                        pyMs, pyMs > 0 ? r.ms / pyMs : 0.0,
+                        (std::to_string(rows) + (zoned ? " UTC" : "")).c_str(), *zone ? zone : "(unset)", r.ms,
+                        r.peakMb, pyMs, pyMs > 0 ? r.ms / pyMs : 0.0,
                         rows == 100000 ? "<= 150 ms and <= 1.5 x python" : "<= 1.5 x python");
         }
     }
@@ -252,16 +263,16 @@ void ImportSpeedAndMemory(const QTemporaryDir& dir) {
         }
         inputs.push_back({"16 MiB of JSON records", j + "]"});
     }
-    inputs.push_back({"one 16 MiB quoted cell", "date,weight_lb,note\n2024-03-01,180,\"" +
-                                                    std::string((16u << 20) - 64, 'x') + "\"\n"});
+    inputs.push_back({"one 16 MiB quoted cell",
+                      "date,weight_lb,note\n2024-03-01,180,\"" + std::string((16u << 20) - 64, 'x') + "\"\n"});
     inputs.push_back({"16 MiB of one-field lines", std::string((16u << 20) - 1, '\n')});
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string path = dir.filePath(QString("memory_%1.csv").arg(i)).toStdString();
         WriteFile(path, inputs[i].bytes);
         const double mb = static_cast<double>(inputs[i].bytes.size()) / 1e6;
         const Run r = SpawnMedian(1, {PONDREL_CLI, "import", target, path, "--skip-bad"}, "", fresh);
-        std::printf("%-34s %8.1f MB in  %8.1f MB peak  limit %6.1f MB  %s\n", inputs[i].what, mb, r.peakMb,
-                    4 * mb + 40, r.peakMb <= 4 * mb + 40 ? "within" : "OVER");
+        std::printf("%-34s %8.1f MB in  %8.1f MB peak  limit %6.1f MB  %s\n", inputs[i].what, mb, r.peakMb, 4 * mb + 40,
+                    r.peakMb <= 4 * mb + 40 ? "within" : "OVER");
     }
 }
 
@@ -286,18 +297,29 @@ int main(int argc, char** argv) {
     WeightLog empty = log;
     empty.Weights.fill(0);
     const std::string target = dir.filePath("target.wyw").toStdString();
-    Report("import, 100,000 rows into an 1850-day plan (in-process)", MedianMs(5, [&] {
-               MustWrite(target, empty);
-               Cli({"import", target, csv});
-           }), "<= 300 ms");
-    Report("import, the same as a process (--dry-run)", ProcessMs({"import", "--dry-run", QString::fromStdString(target),
-                                                       QString::fromStdString(csv)}), "");
+    Report("import, 100,000 rows into an 1850-day plan (in-process)",
+           MedianMs(5,
+                    [&] {
+                        MustWrite(target, empty);
+                        Cli({"import", target, csv});
+                    }),
+           "<= 300 ms");
+    Report("import, the same as a process (--dry-run)",
+           ProcessMs({"import", "--dry-run", QString::fromStdString(target), QString::fromStdString(csv)}), "");
 
     const std::string out = dir.filePath("out.csv").toStdString();
     Report("export, 1850-day plan to standard output (in-process)",
-           MedianMs(20, [&] { Cli({"export", plan}); }), "<= 10 ms");
+           MedianMs(20,
+                    [&] {
+                        Cli({"export", plan});
+                    }),
+           "<= 10 ms");
     Report("export, the same to a file (safe writer: fsync, rename)",
-           MedianMs(20, [&] { Cli({"export", plan, "-o", out}); }), "");
+           MedianMs(20,
+                    [&] {
+                        Cli({"export", plan, "-o", out});
+                    }),
+           "");
     Report("export, the same as a process",
            ProcessMs({"export", QString::fromStdString(plan), "-o", QString::fromStdString(out)}), "");
 
@@ -322,8 +344,8 @@ int main(int argc, char** argv) {
     const double cliMs = MedianMs(5, [&] { Cli({"print", plan, "--listing", "-o", pdf}); });
     Report("print --listing, 20 pages to PDF (in-process)", cliMs, "<= 1.5 x window");
     std::printf("%-58s %9.2f x\n", "print --listing ratio to the window", cliMs / windowMs);
-    const double processMs =
-        ProcessMs({"print", QString::fromStdString(plan), "--listing", "-o", QString::fromStdString(pdf)});
+    const double processMs = ProcessMs(
+        {"print", QString::fromStdString(plan), "--listing", "-o", QString::fromStdString(pdf)});
     Report("print --listing, the same as a process", processMs, "");
     std::printf("%-58s %9.2f x\n", "print --listing process ratio to the window", processMs / windowMs);
 

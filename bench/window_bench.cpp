@@ -109,8 +109,8 @@ int RunChild(const QString& kind, const QString& startDir, int argc, char** argv
     QtDialogs dialogs(nullptr);
     QtPrintTarget printer(dialogs, startDir.toStdString());
     HelpWindow help;
-    AppEnvironment env{startDir.toStdString(), 3, 15, 1996, dialogs, printer, help,
-                       [](int s) { QCoreApplication::exit(s); }};
+    AppEnvironment env{
+        startDir.toStdString(), 3, 15, 1996, dialogs, printer, help, [](int s) { QCoreApplication::exit(s); }};
     FrmWeight window(std::move(env));
     if (!stay) window.Canvas().installEventFilter(&watcher);
     window.showMaximized();
@@ -174,11 +174,16 @@ constexpr int kBenchDays = 1850, kFileInfoDays = 1844;
 void FillLog(AppState& state, int days = kBenchDays) {
     WeightLog& log = state.log;
     log.Weights.fill(0);
-    log.StartMonth = 1; log.StartDay = 1; log.StartYear = 2020;
+    log.StartMonth = 1;
+    log.StartDay = 1;
+    log.StartYear = 2020;
     const double goal = DayNumber(1, 1, 2020) + days - 1;
     const Date g = DateOfDayNumber(goal);
-    log.GoalMonth = g.month; log.GoalDay = g.day; log.GoalYear = g.year;
-    log.StartWeight = 220; log.GoalWeight = 160;
+    log.GoalMonth = g.month;
+    log.GoalDay = g.day;
+    log.GoalYear = g.year;
+    log.StartWeight = 220;
+    log.GoalWeight = 160;
     log.ComputePlanSpan();
     for (int d = 1; d <= days; ++d)
         log.Weights[static_cast<std::size_t>(d)] = 220.0 - 0.03 * d + 2.5 * std::sin(d / 9.0);
@@ -203,7 +208,9 @@ public:
     }
     CanvasWidget& canvas() { return window.Canvas(); }
     template <class T>
-    T* Find(const char* name) { return canvas().findChild<T*>(name); }
+    T* Find(const char* name) {
+        return canvas().findChild<T*>(name);
+    }
     // Runs what is queued and puts what was drawn on the screen.
     void Settle() {
         for (int i = 0; i < 3; ++i) {
@@ -276,15 +283,13 @@ void EditorFigures(Rig& rig, const QString& dir) {
     rig.Open(CmdEdit);
     if (auto* wtext = rig.Find<QLineEdit>("wtext")) {
         int step = 0;
-        Report("editor move within the shown rows", TimeMs(200, [&] {
-                   rig.Key(wtext, (step++ % 2) ? Qt::Key_Up : Qt::Key_Down);
-               }), "ms");
+        Report("editor move within the shown rows",
+               TimeMs(200, [&] { rig.Key(wtext, (step++ % 2) ? Qt::Key_Up : Qt::Key_Down); }), "ms");
         for (int i = 0; i < 20; ++i) rig.Key(wtext, Qt::Key_Down);  // on the last shown row
         Report("editor move that scrolls the list", TimeMs(200, [&] { rig.Key(wtext, Qt::Key_Down); }), "ms");
         step = 0;
-        Report("editor PageUp / PageDown", TimeMs(100, [&] {
-                   rig.Key(wtext, (step++ % 2) ? Qt::Key_PageUp : Qt::Key_PageDown);
-               }), "ms");
+        Report("editor PageUp / PageDown",
+               TimeMs(100, [&] { rig.Key(wtext, (step++ % 2) ? Qt::Key_PageUp : Qt::Key_PageDown); }), "ms");
         Report("editor full list redraw", TimeMs(30, [&] { rig.FullPaint(); }), "ms");
         const QString pdf = QDir(dir).filePath("listing.pdf");
         rig.printer.SetPdfOutput(pdf.toStdString());
@@ -306,7 +311,8 @@ void FirstOpenings(Rig& rig) {
         Report(std::string("open ") + p.name + ", first", open, "ms");
         // One pair only: there is one first opening in a process.
         if (p.code == CmdWeightPlot)
-            Report("open weight plot, first, to the full paint after it", open / TimeMs(1, [&] { rig.FullPaint(); }), "x");
+            Report("open weight plot, first, to the full paint after it", open / TimeMs(1, [&] { rig.FullPaint(); }),
+                   "x");
         Report(std::string("close ") + p.name + ", first", TimeMs(1, [&] { rig.Close(p.ok); }), "ms");
     }
 }
@@ -328,7 +334,8 @@ void OpeningAgainstPaint(Rig& rig) {
     // Qt asks the display where the pointer is for each control a panel
     // shows (the weight plot shows three), to send enter and leave events: a
     // round trip that a paint does not make.
-    Report("one pointer query (QCursor::pos), a round trip to the display", TimeMs(200, [] { (void)QCursor::pos(); }), "ms");
+    Report("one pointer query (QCursor::pos), a round trip to the display", TimeMs(200, [] { (void)QCursor::pos(); }),
+           "ms");
 }
 
 void PanelFigures(const QString& dir) {
@@ -352,14 +359,16 @@ void PanelFigures(const QString& dir) {
         Report(name + " full paint", TimeMs(30, [&] { rig.FullPaint(); }), "ms");
         if (auto* hsb = rig.Find<QScrollBar>("hsbDate")) {
             int step = 0;
-            Report(name + " cursor move", TimeMs(200, [&] {
-                       hsb->setValue(hsb->maximum() - 1 - (step++ % 50));
-                       rig.canvas().FlushNow();
-                   }), "ms");
+            Report(name + " cursor move",
+                   TimeMs(200,
+                          [&] {
+                              hsb->setValue(hsb->maximum() - 1 - (step++ % 50));
+                              rig.canvas().FlushNow();
+                          }),
+                   "ms");
             step = 0;
-            Report(name + " PageUp / PageDown", TimeMs(100, [&] {
-                       rig.Key(hsb, (step++ % 2) ? Qt::Key_PageDown : Qt::Key_PageUp);
-                   }), "ms");
+            Report(name + " PageUp / PageDown",
+                   TimeMs(100, [&] { rig.Key(hsb, (step++ % 2) ? Qt::Key_PageDown : Qt::Key_PageUp); }), "ms");
         }
         rig.Close("plot_done_1");
     }
@@ -471,8 +480,7 @@ int MemoryRun(int width, int height, int argc, char** argv) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     if (!QFile::exists(QDir(dir.path()).filePath("plot.pdf")) || answerer.answered < 1)
         std::fprintf(stderr, "the print did not reach its file (%d dialogs answered)\n", answerer.answered);
-    else
-        std::fprintf(stderr, "printed through %d real dialogs\n", answerer.answered);
+    else std::fprintf(stderr, "printed through %d real dialogs\n", answerer.answered);
     Report("peak memory, ordinary use (every panel, help, About, a real print, the editor through the plan), " + size,
            PeakMb(), "MB");
     return 0;
@@ -556,7 +564,8 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (argc >= 4 && QString(argv[1]) == "--child") return RunChild(argv[2], argv[3], argc, argv);
     if (argc >= 4 && QString(argv[1]) == "--show") return RunChild(argv[2], argv[3], argc, argv, true);
-    if (argc >= 4 && QString(argv[1]) == "--memory") return MemoryRun(std::atoi(argv[2]), std::atoi(argv[3]), argc, argv);
+    if (argc >= 4 && QString(argv[1]) == "--memory")
+        return MemoryRun(std::atoi(argv[2]), std::atoi(argv[3]), argc, argv);
     if (argc >= 5 && QString(argv[1]) == "--serve")
         return Serve(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc, argv);
 

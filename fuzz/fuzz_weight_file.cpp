@@ -15,11 +15,11 @@ namespace {
 // The log as a file keeps it: profile, dates, plan span and the weights of
 // the plan's days.
 bool SameLog(const pondrel::WeightLog& a, const pondrel::WeightLog& b) {
-    if (a.Sex != b.Sex || a.Build != b.Build || a.HeightFeet != b.HeightFeet ||
-        a.HeightInches != b.HeightInches || a.Age != b.Age || a.StartMonth != b.StartMonth ||
-        a.StartDay != b.StartDay || a.StartYear != b.StartYear || a.StartWeight != b.StartWeight ||
-        a.GoalMonth != b.GoalMonth || a.GoalDay != b.GoalDay || a.GoalYear != b.GoalYear ||
-        a.GoalWeight != b.GoalWeight || a.DayCount != b.DayCount || a.EntryCount != b.EntryCount)
+    if (a.Sex != b.Sex || a.Build != b.Build || a.HeightFeet != b.HeightFeet || a.HeightInches != b.HeightInches ||
+        a.Age != b.Age || a.StartMonth != b.StartMonth || a.StartDay != b.StartDay || a.StartYear != b.StartYear ||
+        a.StartWeight != b.StartWeight || a.GoalMonth != b.GoalMonth || a.GoalDay != b.GoalDay ||
+        a.GoalYear != b.GoalYear || a.GoalWeight != b.GoalWeight || a.DayCount != b.DayCount ||
+        a.EntryCount != b.EntryCount)
         return false;
     for (int k = 1; k <= a.DayCount && k <= pondrel::kMaxPlanDays; ++k)
         if (a.Weights[static_cast<std::size_t>(k)] != b.Weights[static_cast<std::size_t>(k)]) return false;
@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!pondrel::WriteWeightFile(path, log, options)) std::abort();
     pondrel::WeightLog fromFile = pondrel::NewWeightLog(1, 1, 2000);
     pondrel::FileIdentity read;
-    if (!pondrel::ReadWeightFile(path, fromFile, &read) || !SameLog(log, fromFile) || !(read == saved))
-        std::abort();
+    if (!pondrel::ReadWeightFile(path, fromFile, &read) || !SameLog(log, fromFile) || !(read == saved)) std::abort();
     options.expected = read;
     if (!pondrel::WriteWeightFile(path, fromFile, options)) std::abort();
     return 0;

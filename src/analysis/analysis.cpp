@@ -50,8 +50,8 @@ RangeResult CompareWithRange(double weight, WeightRange range) {
 
 std::string RangeVerdict(const RangeResult& result) {
     if (result.within) return "are within this range.";
-    return "are" + NumText(result.distance) + (result.distance == 1 ? " pound " : " pounds ") +
-           result.word + " this range.";
+    return "are" + NumText(result.distance) + (result.distance == 1 ? " pound " : " pounds ") + result.word +
+           " this range.";
 }
 
 CalorieBase CalorieBaseOf(int sex) {
@@ -68,9 +68,7 @@ double MaintenanceHundreds(int sex, int age, double weight) {
 
 int CaloriesOf(double hundreds) { return SaturatedInt(10 * std::floor(10 * hundreds)); }
 
-int MaintenanceCalories(int sex, int age, double weight) {
-    return CaloriesOf(MaintenanceHundreds(sex, age, weight));
-}
+int MaintenanceCalories(int sex, int age, double weight) { return CaloriesOf(MaintenanceHundreds(sex, age, weight)); }
 
 CalorieRow GoalRateRow(int sex, int age, double W, double G, int k) {
     const CalorieBase c = CalorieBaseOf(sex);

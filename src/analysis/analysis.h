@@ -29,8 +29,8 @@ std::string HeightText(int heightFeet, int heightInches);
 // Where a weight lies against the standard range.
 struct RangeResult {
     bool within = true;
-    int distance = 0;    // pounds outside the range, 0 when within
-    std::string word;    // "below", "above" or "" when within
+    int distance = 0;  // pounds outside the range, 0 when within
+    std::string word;  // "below", "above" or "" when within
 };
 RangeResult CompareWithRange(double weight, WeightRange range);
 

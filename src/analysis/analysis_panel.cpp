@@ -55,7 +55,7 @@ struct AnalysisPanel::Impl {
     QPushButton* print = nullptr;  // anal_done_0
     QPushButton* ok = nullptr;     // anal_done_1
     RateTableKeys* table = nullptr;
-    double W = 0;                  // found when the command runs
+    double W = 0;  // found when the command runs
     // The last painted analysis; its print buffer is what Print prints.
     std::optional<AnalysisSheet> sheet;
 

@@ -50,14 +50,8 @@ void Profile(AnalysisSheet& s, SheetWriter& w, const std::string& fileTitle) {
         const char* caption;
         std::string value;
     } rows[] = {
-        {"Sex", sexName},
-        {"Age", ageText},
-        {"Height", heightText},
-        {"Build", buildName},
-        {"Weight", weightText},
-        {"Mass Index", massW},
-        {"Goal", goalText},
-        {"Goal Mass Index", massG},
+        {"Sex", sexName},       {"Age", ageText},      {"Height", heightText}, {"Build", buildName},
+        {"Weight", weightText}, {"Mass Index", massW}, {"Goal", goalText},     {"Goal Mass Index", massG},
     };
     double row = 4;
     for (const auto& r : rows) {

@@ -41,11 +41,11 @@ struct AnalysisSheet {
     WeightRange range;
     RangeResult rangeW, rangeG;
     int maintainW = 0, maintainG = 0;
-    bool tablePresent = false;        // W != G: the four rate rows exist
+    bool tablePresent = false;  // W != G: the four rate rows exist
     std::array<CalorieRow, 4> rows{};
 
-    std::vector<SheetBox> boxes;      // profile box, then the weight analysis box
-    std::vector<SheetText> texts;     // in drawing order
+    std::vector<SheetBox> boxes;   // profile box, then the weight analysis box
+    std::vector<SheetText> texts;  // in drawing order
 
     // Print buffer, lines 1..34 (index 0 unused).
     std::array<std::string, kAnalysisBufferLines + 1> buffer{};

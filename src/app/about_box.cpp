@@ -31,8 +31,8 @@ protected:
     }
 };
 
-QPlainTextEdit* NoticeBox(QWidget* parent, const char* name, const QString& text,
-                          const QFont& font, const char* spokenName) {
+QPlainTextEdit* NoticeBox(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                          const char* spokenName) {
     auto* box = new QPlainTextEdit(text, parent);
     box->setObjectName(name);
     box->setAccessibleName(spokenName);
@@ -65,8 +65,7 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
     banner->setGeometry(TwRect(120, 120, 5535, 1335));
     auto* caption = new QLabel("Pondrel", banner);
     caption->setObjectName("SSPanel1_caption");
-    QFont display(QStringList{"Playbill", "URW Chancery L", "Z003", "DejaVu Serif",
-                              "Liberation Serif"});
+    QFont display(QStringList{"Playbill", "URW Chancery L", "Z003", "DejaVu Serif", "Liberation Serif"});
     display.setStyleHint(QFont::Decorative);
     display.setItalic(true);
     display.setPointSizeF(48);

@@ -10,11 +10,10 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
     // Qt's GUI options, as QGuiApplication, QApplication and the X11
     // platform take them; each may also be written with two dashes.
     static const QStringList withValue = {
-        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-        "geometry", "qwindowtitle", "title", "qwindowicon", "icon", "session", "display",
-        "name", "style", "stylesheet"};
-    static const QStringList flags = {"reverse", "testability", "nograb", "dograb", "sync",
-                                      "widgetcount"};
+        "platform",  "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "geometry", "qwindowtitle",
+        "title",     "qwindowicon",        "icon",          "session", "display",         "name",     "style",
+        "stylesheet"};
+    static const QStringList flags = {"reverse", "testability", "nograb", "dograb", "sync", "widgetcount"};
     QStringList kept;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
@@ -58,12 +57,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         "Pondrel there.");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("file", "Weight file (.wyw) to open at start, as File, Open does.",
-                                 "[file.wyw]");
+    parser.addPositionalArgument("file", "Weight file (.wyw) to open at start, as File, Open does.", "[file.wyw]");
 
     CommandLine result;
-    const std::string program =
-        arguments.isEmpty() ? "pondrel" : QFileInfo(arguments.first()).fileName().toStdString();
+    const std::string program = arguments.isEmpty() ? "pondrel" : QFileInfo(arguments.first()).fileName().toStdString();
     if (!parser.parse(arguments)) {
         result.exitNow = true;
         result.status = 2;
@@ -76,8 +73,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         // installed program, one the user never types).
         QString text = parser.helpText();
         const QString started = "Usage: " + QCoreApplication::arguments().value(0);
-        if (text.startsWith(started))
-            text.replace(0, started.size(), "Usage: " + QString::fromStdString(program));
+        if (text.startsWith(started)) text.replace(0, started.size(), "Usage: " + QString::fromStdString(program));
         result.out = text.toStdString();
         return result;
     }
@@ -90,8 +86,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (files.size() > 1) {
         result.exitNow = true;
         result.status = 2;
-        result.err = program + ": give at most one weight file; " + std::to_string(files.size()) +
-                     " were given.\n" + Usage(program);
+        result.err = program + ": give at most one weight file; " + std::to_string(files.size()) + " were given.\n" +
+                     Usage(program);
         return result;
     }
     if (files.size() == 1 && !files.first().isEmpty())

@@ -11,7 +11,7 @@ struct CommandLine {
     std::optional<std::string> file;  // absolute path
     bool exitNow = false;
     int status = 0;
-    std::string out, err;             // texts for standard output and error
+    std::string out, err;  // texts for standard output and error
 };
 
 // The arguments without the options QApplication takes for itself

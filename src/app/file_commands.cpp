@@ -20,7 +20,8 @@ namespace {
 // link leading nowhere (or nowhere the dialog may look) it takes for a new
 // name. Such a name gets the same question here; "" when none is needed.
 std::string ReplaceQuestion(const std::string& path) {
-    struct stat entry {}, followed {};
+    struct stat entry {
+    }, followed{};
     if (lstat(path.c_str(), &entry) != 0 || stat(path.c_str(), &followed) == 0) return {};
     std::string what = Escaped(WithoutFolder(path)) + " already exists";
     if (S_ISLNK(entry.st_mode)) {
@@ -177,8 +178,8 @@ bool FileCommands::SaveFile(bool askName) {
         r = WriteWeightFile(path, state_.log, options);
     }
     if (r.changedOnDisk) {
-        if (dialogs_.MessageBox(ChangedOnDiskQuestion(window_.UpperCase(WithoutFolder(path))),
-                                "Save Weight File", MbYesNoCancelQuestion) != IdYes) {
+        if (dialogs_.MessageBox(ChangedOnDiskQuestion(window_.UpperCase(WithoutFolder(path))), "Save Weight File",
+                                MbYesNoCancelQuestion) != IdYes) {
             state_.doc.Saved = false;
             return false;
         }
@@ -240,8 +241,6 @@ bool FileCommands::PickNamedFile(const std::string& path) {
     return true;
 }
 
-std::string FileCommands::DialogFolder() const {
-    return lastFolder_.empty() ? window_.DefaultFolder() : lastFolder_;
-}
+std::string FileCommands::DialogFolder() const { return lastFolder_.empty() ? window_.DefaultFolder() : lastFolder_; }
 
 }  // namespace pondrel

@@ -23,7 +23,8 @@ bool FirstOpening::eventFilter(QObject* watched, QEvent* event) {
             [this] {
                 if (ended_()) return;
                 makePanels_();
-                QMetaObject::invokeMethod(this, [this] { PrepareFirstOpening(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { PrepareFirstOpening(); }, Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
     }

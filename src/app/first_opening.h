@@ -15,8 +15,7 @@ class FirstOpening : public QObject {
 public:
     // `makePanels` makes the panels (it does nothing when a command has made
     // them already); `ended` tells that the program is ending.
-    FirstOpening(CanvasWidget* canvas, QObject* parent, std::function<void()> makePanels,
-                 std::function<bool()> ended);
+    FirstOpening(CanvasWidget* canvas, QObject* parent, std::function<void()> makePanels, std::function<bool()> ended);
 
     // From now on the canvas's first paint starts the preparation.
     void WatchFirstPaint();

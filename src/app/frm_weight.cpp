@@ -72,7 +72,8 @@ FrmWeight::FrmWeight(AppEnvironment env) : env_(std::move(env)) {
     setCentralWidget(canvas_);
     FileWindow& window = *this;
     files_ = std::make_unique<FileCommands>(state_, env_.dialogs, *canvas_, window);
-    firstOpening_ = new FirstOpening(canvas_, this, [this] { BuildPanels(); }, [this] { return ended_; });
+    firstOpening_ = new FirstOpening(
+        canvas_, this, [this] { BuildPanels(); }, [this] { return ended_; });
     accessKeys_ = new InstantAccessKeys(this);
     fitTimer_.setSingleShot(true);
     fitTimer_.setInterval(150);
@@ -114,8 +115,7 @@ bool FrmWeight::StartUp() {
     state_.doc = DocumentState{};
     SetCaption();
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     canvas_->SetBackColor(QB(15));
 
     // The About box is made when it is first asked for: its text boxes need
@@ -147,7 +147,11 @@ bool FrmWeight::StartUp() {
 // program is already ending.
 void FrmWeight::BuildPanels() {
     if (fileInfo_) return;
-    const PanelContext ctx{state_, *canvas_, env_.dialogs, env_.printer, [this] { ShowMainDisplay(); },
+    const PanelContext ctx{state_,
+                           *canvas_,
+                           env_.dialogs,
+                           env_.printer,
+                           [this] { ShowMainDisplay(); },
                            [this] { return DrawOpeningPanel(); }};
     fileInfo_ = std::make_unique<FileInfoPanel>(ctx);
     editor_ = std::make_unique<EditorPanel>(ctx);
@@ -162,8 +166,7 @@ void FrmWeight::BuildPanels() {
 // ---- menus and toolbar ------------------------------------------------------
 
 void FrmWeight::BuildMenus() {
-    auto item = [this](QMenu* menu, const char* name, const char* caption,
-                       const QKeySequence& key, auto handler) {
+    auto item = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& key, auto handler) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(name);
         if (!key.isEmpty()) {
@@ -191,15 +194,13 @@ void FrmWeight::BuildMenus() {
     item(mnuFile_, "mnuFileOpen", "&Open Weight File", QKeySequence(Qt::CTRL | Qt::Key_O),
          [this] { RunCommand(CmdOpen); });
     bar(mnuFile_, "mnuFileBar1");
-    item(mnuFile_, "mnuFileSave", "&Save Weight File", QKeySequence(Qt::CTRL | Qt::Key_S),
-         [this] { SaveCommand(); });
+    item(mnuFile_, "mnuFileSave", "&Save Weight File", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCommand(); });
     item(mnuFile_, "mnuFileSaveAs", "Save Weight File &As", QKeySequence(Qt::CTRL | Qt::Key_A),
          [this] { RunCommand(CmdSaveAs); });
     bar(mnuFile_, "mnuFileBar2");
     for (int i = 0; i < 4; ++i) {
         const std::string name = "mnuFileRecent_" + std::to_string(i);
-        mnuFileRecent_[i] =
-            item(mnuFile_, name.c_str(), "", {}, [this, i] { OpenRecentEntry(i); });
+        mnuFileRecent_[i] = item(mnuFile_, name.c_str(), "", {}, [this, i] { OpenRecentEntry(i); });
         mnuFileRecent_[i]->setVisible(false);
     }
     mnuFileBar3_ = bar(mnuFile_, "mnuFileBar3");
@@ -215,22 +216,17 @@ void FrmWeight::BuildMenus() {
     item(mnuOpt_, "mnuOptAnal", "Weight/Calorie &Analysis", {}, [this] { RunCommand(CmdAnalysis); });
 
     mnuHelp_ = top("mnuHelp", "&Help");
-    item(mnuHelp_, "mnuHelpContents", "&Contents", QKeySequence(Qt::Key_F1),
-         [this] { HelpContents(); });
+    item(mnuHelp_, "mnuHelpContents", "&Contents", QKeySequence(Qt::Key_F1), [this] { HelpContents(); });
     bar(mnuHelp_, "mnuHelpBar");
     item(mnuHelp_, "mnuHelpAbout", "&About Pondrel ...", {}, [this] { ShowAbout(); });
 }
 
 void FrmWeight::BuildToolbar() {
-    static constexpr int toolCommand[] = {CmdNew, CmdOpen, 0, CmdEdit, CmdWeightPlot, CmdGoalPlot,
-                                          CmdAnalysis, 0};
+    static constexpr int toolCommand[] = {CmdNew, CmdOpen, 0, CmdEdit, CmdWeightPlot, CmdGoalPlot, CmdAnalysis, 0};
     toolbar_ = new Toolbar(canvas_, this, [this](int i) {
-        if (i == 2)
-            SaveCommand();
-        else if (i == 7)
-            HelpContents();
-        else
-            RunCommand(toolCommand[i]);
+        if (i == 2) SaveCommand();
+        else if (i == 7) HelpContents();
+        else RunCommand(toolCommand[i]);
     });
 }
 
@@ -389,8 +385,7 @@ std::string FrmWeight::DefaultFolder() { return DocumentsFolder(); }
 
 std::string DocumentsFolder() {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return (!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath())
-        .toStdString();
+    return (!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath()).toStdString();
 }
 
 void FrmWeight::OpenRecentEntry(int index) {
@@ -494,10 +489,8 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
     if (!ended_) RunCommand(CmdExit);
     // A panel that refused to end, a cancelled save question, or a save that
     // did not happen keeps the window open.
-    if (ended_)
-        event->accept();
-    else
-        event->ignore();
+    if (ended_) event->accept();
+    else event->ignore();
 }
 
 // ---- tool tips --------------------------------------------------------------

@@ -63,8 +63,8 @@ public:
     int AskToSave(const std::string& title, const std::string& action);
     // Returns true when the log was written.
     bool SaveFile(bool askName);
-    void SaveCommand();              // mnuFileSave / cmdTool(2)
-    void OpenRecentEntry(int index); // mnuFileRecent(i)
+    void SaveCommand();                           // mnuFileSave / cmdTool(2)
+    void OpenRecentEntry(int index);              // mnuFileRecent(i)
     void OpenNamedFile(const std::string& path);  // Open without its dialog
     void HelpContents();
     void ShowAbout();
@@ -128,7 +128,7 @@ private:
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open, or drawn itself in it
     int opening_ = -1;        // the command whose panel's Open is running
     bool ended_ = false;
-    QTimer fitTimer_;  // runs from a restore until the window manager is done
+    QTimer fitTimer_;           // runs from a restore until the window manager is done
     bool exitRefused_ = false;  // the last Exit stopped without ending
 };
 

@@ -18,8 +18,8 @@ namespace {
 
 // A button for a navigation action; the action carries the key, so the key
 // works wherever the focus is in the window.
-QToolButton* NavigationButton(QWidget* window, const char* name, const QString& text,
-                              const QKeySequence& key, const QString& keyText) {
+QToolButton* NavigationButton(QWidget* window, const char* name, const QString& text, const QKeySequence& key,
+                              const QString& keyText) {
     auto* action = new QAction(text, window);
     action->setObjectName(name);
     action->setShortcut(key);
@@ -78,20 +78,16 @@ void HelpWindow::Build() {
     // links by Tab and Enter.
     browser_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
 
-    QToolButton* back = NavigationButton(w, "helpBack", "&Back", QKeySequence(Qt::ALT | Qt::Key_Left),
-                                         "Alt+Left");
-    QToolButton* forward = NavigationButton(w, "helpForward", "&Forward",
-                                            QKeySequence(Qt::ALT | Qt::Key_Right), "Alt+Right");
-    QToolButton* home = NavigationButton(w, "helpContents", "&Contents",
-                                         QKeySequence(Qt::ALT | Qt::Key_Home), "Alt+Home");
+    QToolButton* back = NavigationButton(w, "helpBack", "&Back", QKeySequence(Qt::ALT | Qt::Key_Left), "Alt+Left");
+    QToolButton* forward = NavigationButton(w, "helpForward", "&Forward", QKeySequence(Qt::ALT | Qt::Key_Right),
+                                            "Alt+Right");
+    QToolButton* home = NavigationButton(w, "helpContents", "&Contents", QKeySequence(Qt::ALT | Qt::Key_Home),
+                                         "Alt+Home");
     QObject::connect(back->defaultAction(), &QAction::triggered, browser_, &QTextBrowser::backward);
-    QObject::connect(forward->defaultAction(), &QAction::triggered, browser_,
-                     &QTextBrowser::forward);
+    QObject::connect(forward->defaultAction(), &QAction::triggered, browser_, &QTextBrowser::forward);
     QObject::connect(home->defaultAction(), &QAction::triggered, browser_, &QTextBrowser::home);
-    QObject::connect(browser_, &QTextBrowser::backwardAvailable, back->defaultAction(),
-                     &QAction::setEnabled);
-    QObject::connect(browser_, &QTextBrowser::forwardAvailable, forward->defaultAction(),
-                     &QAction::setEnabled);
+    QObject::connect(browser_, &QTextBrowser::backwardAvailable, back->defaultAction(), &QAction::setEnabled);
+    QObject::connect(browser_, &QTextBrowser::forwardAvailable, forward->defaultAction(), &QAction::setEnabled);
     back->defaultAction()->setEnabled(false);
     forward->defaultAction()->setEnabled(false);
 
@@ -136,18 +132,15 @@ void HelpWindow::ShowContents(const std::string& path) {
         // Loaded by its address, so links inside it (#sections) and relative
         // pictures resolve, and Back and Forward have a history to walk.
         const QUrl url = QUrl::fromLocalFile(file);
-        if (browser_->source() != url)
-            browser_->setSource(url, QTextDocument::HtmlResource);
-        else
-            browser_->home();
+        if (browser_->source() != url) browser_->setSource(url, QTextDocument::HtmlResource);
+        else browser_->home();
         browser_->clearHistory();
     } else {
-        browser_->setHtml(
-            QString("<h2>Help is not available</h2><p>The help file <b>%1</b> could not be "
-                    "opened: %2.</p><p>Pondrel looks for <i>weight.hlp</i> in the folder it "
-                    "was started in. Start Pondrel with the <i>pondrel</i> command, which "
-                    "copies the help file there, or copy it there yourself.</p>")
-                .arg(file.toHtmlEscaped(), in.errorString().toHtmlEscaped()));
+        browser_->setHtml(QString("<h2>Help is not available</h2><p>The help file <b>%1</b> could not be "
+                                  "opened: %2.</p><p>Pondrel looks for <i>weight.hlp</i> in the folder it "
+                                  "was started in. Start Pondrel with the <i>pondrel</i> command, which "
+                                  "copies the help file there, or copy it there yourself.</p>")
+                              .arg(file.toHtmlEscaped(), in.errorString().toHtmlEscaped()));
         browser_->clearHistory();
     }
     browser_->moveCursor(QTextCursor::Start);

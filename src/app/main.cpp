@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     {
         QCoreApplication core(argc, argv);
         SetIdentity();
-        const pondrel::CommandLine line =
-            pondrel::ParseCommandLine(pondrel::WithoutQtOptions(QCoreApplication::arguments()));
+        const pondrel::CommandLine line = pondrel::ParseCommandLine(
+            pondrel::WithoutQtOptions(QCoreApplication::arguments()));
         if (Answered(line)) return line.status;
     }
     QApplication app(argc, argv);
@@ -55,8 +55,13 @@ int main(int argc, char** argv) {
 
     bool quitRequested = false;
     int status = 0;
-    pondrel::AppEnvironment env{startDir,  today.month(), today.day(), today.year(),
-                                dialogs,   printer,       help,
+    pondrel::AppEnvironment env{startDir,
+                                today.month(),
+                                today.day(),
+                                today.year(),
+                                dialogs,
+                                printer,
+                                help,
                                 [&](int s) {
                                     quitRequested = true;
                                     status = s;

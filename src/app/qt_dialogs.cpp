@@ -45,8 +45,8 @@ void KeepTitleWhole(QMessageBox& box) {
     const QMargins margins = grid->contentsMargins();
     const int inside = wanted - margins.left() - margins.right();
     // The box sizes itself from its layout's minimum each time it shows.
-    grid->addItem(new QSpacerItem(std::max(inside, 0), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(new QSpacerItem(std::max(inside, 0), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                  0, 1, grid->columnCount());
 }
 
 // Tells a screen reader that the owner window is active again once its
@@ -86,14 +86,15 @@ private:
 class OwnerBack {
 public:
     // Without a parent, the window that was active when the dialog was asked for.
-    explicit OwnerBack(QWidget* parent)
-        : window_(parent ? parent->window() : QApplication::activeWindow()) {}
+    explicit OwnerBack(QWidget* parent) : window_(parent ? parent->window() : QApplication::activeWindow()) {}
     ~OwnerBack() {
         if (!window_ || !window_->isVisible()) return;
         window_->activateWindow();
         if (!QAccessible::isActive()) return;
         if (window_->isActiveWindow()) {
-            QTimer::singleShot(0, window_, [w = window_] { if (w) TellActive(w); });
+            QTimer::singleShot(0, window_, [w = window_] {
+                if (w) TellActive(w);
+            });
             return;
         }
         new ActivationTeller(window_);  // NOLINT(bugprone-unhandled-exception-at-new): the window owns it
@@ -138,9 +139,7 @@ int QtDialogs::MessageBox(const std::string& text, const std::string& title, int
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             box.setDefaultButton(QMessageBox::Ok);
             break;
-        default:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
+        default: box.setStandardButtons(QMessageBox::Ok); break;
     }
     box.setEscapeButton(code == MbOk ? QMessageBox::Ok : QMessageBox::Cancel);
     KeepTitleWhole(box);
@@ -167,8 +166,7 @@ public:
         return icons;
     }
     // Made here, on the program's thread; the model asks from its own too.
-    NameOnlyIcons()
-        : folder_(QFileIconProvider::icon(Folder)), file_(QFileIconProvider::icon(File)) {}
+    NameOnlyIcons() : folder_(QFileIconProvider::icon(Folder)), file_(QFileIconProvider::icon(File)) {}
 
     QIcon icon(IconType type) const override {
         if (type == Folder) return folder_;

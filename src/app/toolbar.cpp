@@ -21,7 +21,7 @@ constexpr int kButtonSide = 375, kButtonTop = 120;
 constexpr int ButtonLeft(int i) { return i == 7 ? 3000 : 120 + 360 * i; }
 
 const char* const kTipText[kToolPictureCount] = {
-    "New Weight File", "Open Weight File", "Save Weight File", "Edit Weight File",
+    "New Weight File", "Open Weight File", "Save Weight File",        "Edit Weight File",
     "Weight Plot",     "Goal Plot",        "Weight/Calorie Analysis", "Help!"};
 
 // A raised button that paints its picture itself at the screen's resolution.
@@ -112,9 +112,7 @@ bool Toolbar::eventFilter(QObject* watched, QEvent* event) {
         }
     // A move a button did not take reaches the toolbar too; only the
     // bare strip counts as leaving the buttons.
-    if (watched == toolbar_ &&
-        !toolbar_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
-        BareMoved();
+    if (watched == toolbar_ && !toolbar_->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) BareMoved();
     // The canvas under the toolbar must not see it as a move over itself.
     return watched == toolbar_;
 }
@@ -150,8 +148,7 @@ void Toolbar::Timer1_Tick() {
     lblTip_->adjustSize();
     // Under the toolbar, one canvas unit below it, at the button's left edge.
     const QPoint buttonLeft = cmdTool_[tipShown_]->mapTo(canvas_, QPoint(0, 0));
-    const QPointF logical =
-        canvas_->ToLogical(QPointF(buttonLeft.x(), toolbar_->y() + toolbar_->height()));
+    const QPointF logical = canvas_->ToLogical(QPointF(buttonLeft.x(), toolbar_->y() + toolbar_->height()));
     const QRectF device = canvas_->ToDevice(QRectF(logical.x(), logical.y() + 1, 0, 0));
     lblTip_->move(device.topLeft().toPoint());
     lblTip_->raise();

@@ -54,14 +54,14 @@ bool CommandLine::Parse(const QStringList& args, std::ostream& out, int minPosit
     }
     const auto n = parser.positionalArguments().size();
     if (n < minPositional || n > maxPositional)
-        BadUsage("pondrel-cli " + name.toStdString() + " takes " + synopsis.toStdString() +
-                 "; see pondrel-cli " + name.toStdString() + " --help");
+        BadUsage("pondrel-cli " + name.toStdString() + " takes " + synopsis.toStdString() + "; see pondrel-cli " +
+                 name.toStdString() + " --help");
     return true;
 }
 
 std::string ReadInput(const std::string& path, CliIo& io, const std::string& what) {
-    const std::string whatToDo =
-        "Give a " + what + " you may read, of at most " + std::to_string(kWholeFileLimit >> 20) + " MiB";
+    const std::string whatToDo = "Give a " + what + " you may read, of at most " +
+                                 std::to_string(kWholeFileLimit >> 20) + " MiB";
     std::string bytes;
     if (path != "-") {
         if (FileResult r = ReadWholeFile(path, bytes); !r) FailWith({r.error}, whatToDo);
@@ -71,9 +71,9 @@ std::string ReadInput(const std::string& path, CliIo& io, const std::string& wha
     while (io.in.read(chunk, sizeof chunk) || io.in.gcount() > 0) {
         const auto n = static_cast<std::size_t>(io.in.gcount());
         if (bytes.size() + n > kWholeFileLimit)
-            FailWith({"The " + what + " on standard input is larger than " + std::to_string(kWholeFileLimit) +
-                      " bytes"},
-                     whatToDo);
+            FailWith(
+                {"The " + what + " on standard input is larger than " + std::to_string(kWholeFileLimit) + " bytes"},
+                whatToDo);
         bytes.append(chunk, n);
     }
     if (io.in.bad()) FailWith({"The " + what + " on standard input could not be read"}, whatToDo);
@@ -107,10 +107,8 @@ void SavePlan(const std::string& path, WeightLog& log, CliIo& io, const FileIden
     if (read != nullptr) options.expected = *read;
     const FileResult r = WriteWeightFile(path, log, options);
     if (r.changedOnDisk)
-        FailWith({r.error, FileLeftByFailedSave(r, existed)},
-                 "Run the command again: it reads the plan as it is now");
-    if (!r)
-        FailWith({r.error, FileLeftByFailedSave(r, existed)}, "Run the command again once the plan can be written");
+        FailWith({r.error, FileLeftByFailedSave(r, existed)}, "Run the command again: it reads the plan as it is now");
+    if (!r) FailWith({r.error, FileLeftByFailedSave(r, existed)}, "Run the command again once the plan can be written");
     Warn(io, r.warning);
 }
 
@@ -125,8 +123,7 @@ StdTableData LoadTable(const std::string& path) {
             FailWith({"The built-in standard table cannot be used", r.error}, "Give a table file with --table");
         return table;
     }
-    if (FileResult r = LoadStdTable(path, table); !r)
-        FailWith({r.error}, "Leave out --table to use the delivered one");
+    if (FileResult r = LoadStdTable(path, table); !r) FailWith({r.error}, "Leave out --table to use the delivered one");
     return table;
 }
 

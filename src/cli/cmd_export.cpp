@@ -24,7 +24,8 @@ int CmdExport(const QStringList& args, CliIo& io) {
     if (!cl.Parse(args, io.out, 1, 1)) return kDone;
     const Unit unit = UnitOption(cl);
     Plan plan = LoadPlan(cl.Positional(0), io);
-    if (plan.log.DayCount < 1) Fail("the plan " + cl.Positional(0) + " has no days (its goal date is before its start date)");
+    if (plan.log.DayCount < 1)
+        Fail("the plan " + cl.Positional(0) + " has no days (its goal date is before its start date)");
     WriteOutput(cl.Value("output"), ExportCsv(plan.log, unit, cl.Has("all-days")), io, "CSV file");
     return kDone;
 }

@@ -24,9 +24,7 @@ char DelimiterOption(const std::string& value) {
 
 std::string Quoted(const std::string& s) { return pondrel::Quoted(s); }  // the one quoting rule
 
-std::string Plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+std::string Plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 ImportOptions ImportOptionsOf(const CommandLine& cl) {
     ImportOptions opt;
@@ -54,11 +52,9 @@ void WriteSummary(std::ostream& report, const std::string& input, const ReadRows
                   const std::string& rows) {
     const Columns& cols = read.columns;
     report << Escaped(input) << ": "
-           << (read.json ? std::string("JSON records")
-                         : DelimiterName(read.delimiter) + " separated")
-           << (cols.headerFromComment ? ", header in a comment line" : "")
-           << (read.headerless ? ", no header" : "") << "; date column "
-           << Quoted(ColumnLabel(cols.dateName, cols.date));
+           << (read.json ? std::string("JSON records") : DelimiterName(read.delimiter) + " separated")
+           << (cols.headerFromComment ? ", header in a comment line" : "") << (read.headerless ? ", no header" : "")
+           << "; date column " << Quoted(ColumnLabel(cols.dateName, cols.date));
     if (!cols.dateWhy.empty()) report << " (" << cols.dateWhy << ")";
     if (cols.time >= 0) report << " with time column " << Quoted(ColumnLabel(cols.timeName, cols.time));
     if (cols.offset >= 0)
@@ -75,8 +71,7 @@ void WriteSummary(std::ostream& report, const std::string& input, const ReadRows
         report << "two-digit years read in the century nearest the plan's start (" << read.nearYear % 100 << " as "
                << read.nearYear << ")\n";
     report << rows << " read: " << read.rowsRead << "\n";
-    if (read.otherMeasures > 0)
-        report << rows << " of other measurements passed over: " << read.otherMeasures << "\n";
+    if (read.otherMeasures > 0) report << rows << " of other measurements passed over: " << read.otherMeasures << "\n";
     report << "days stored: " << c.daysStored << "\n";
     report << "weights replaced: " << c.replaced << "\n";
     if (c.kept > 0) report << "days that kept their weight (--replace overwrites them): " << c.kept << "\n";
@@ -102,8 +97,10 @@ int CmdImport(const QStringList& args, CliIo& io) {
         {"date-column", "The date column: its header name or its number from 1.", "COL"},
         {"time-column", "A separate time column joined to the date.", "COL"},
         {"weight-column", "The weight column: its header name or its number from 1.", "COL"},
-        {"unit", "The weights are in kg or lb (default: from the cells, the column's name, a comment line or "
-                 "the values).", "UNIT"},
+        {"unit",
+         "The weights are in kg or lb (default: from the cells, the column's name, a comment line or "
+         "the values).",
+         "UNIT"},
         {"date-format", "Layout of the dates in Qt's letters, e.g. dd.MM.yyyy, MM/dd/yy or \"M/d/yyyy h:mm AP\".",
          "FMT"},
         {"same-day", "Several weighings on a day: first (default), last or mean.", "RULE"},
@@ -118,8 +115,7 @@ int CmdImport(const QStringList& args, CliIo& io) {
     const ImportOptions opt = ImportOptionsOf(cl);
 
     Plan plan = LoadPlan(planPath, io);
-    if (plan.log.DayCount < 1)
-        Fail("the plan " + planPath + " has no days (its goal date is before its start date)");
+    if (plan.log.DayCount < 1) Fail("the plan " + planPath + " has no days (its goal date is before its start date)");
     DayFolder folder(plan.log.StartDayNumber, plan.log.DayCount);
     const ReadRows read = ReadExport(input, ReadInput(input, io, "CSV file"), opt, io.local, plan.log, folder);
     const std::string rows = read.rowWord == std::string("line") ? "rows" : "records";
@@ -129,7 +125,8 @@ int CmdImport(const QStringList& args, CliIo& io) {
              "\nMend them, or give --skip-bad to import the other " + rows + ".");
     if (read.badCount > 0 && read.weighings == 0)
         Fail("none of the " + rows + " of " + input + " with a weight could be read; nothing was written." +
-             BadRowList(read) + "\nMend them, or name the columns and their layout with the options of "
+             BadRowList(read) +
+             "\nMend them, or name the columns and their layout with the options of "
              "pondrel-cli import --help.");
 
     WeightLog log = plan.log;

@@ -75,8 +75,7 @@ std::string Weight(double lb, Unit unit) {
 // Long because it is the list of options of `new`, each read and checked
 // in turn; few branches each.
 int CmdNew(const QStringList& args, CliIo& io) {
-    CommandLine cl("new",
-                   "PLAN.wyw --start DATE --start-weight W --goal DATE --goal-weight W [options]",
+    CommandLine cl("new", "PLAN.wyw --start DATE --start-weight W --goal DATE --goal-weight W [options]",
                    "Makes a new plan. The plan must be at least one day and less than five years long\n"
                    "and ask for at most two pounds of change per week; otherwise the messages of the\n"
                    "file information panel are shown with the suggested goal weight, and nothing is written.");
@@ -95,8 +94,7 @@ int CmdNew(const QStringList& args, CliIo& io) {
     AddTableOption(cl);
     if (!cl.Parse(args, io.out, 1, 1)) return kDone;
     for (const char* required : {"start", "start-weight", "goal", "goal-weight"})
-        if (!cl.Has(required))
-            BadUsage(std::string("--") + required + " is required; see pondrel-cli new --help");
+        if (!cl.Has(required)) BadUsage(std::string("--") + required + " is required; see pondrel-cli new --help");
     const std::string path = cl.Positional(0);
     const Unit unit = UnitOption(cl);
     const StdTableData table = LoadTable(cl.Value("table"));

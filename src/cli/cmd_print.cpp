@@ -57,8 +57,8 @@ void WritePdf(const PrintoutJob& job, const std::string& path, CliIo& io) {
 
 // The panel of the printout, opened and painted on a canvas of `size` as
 // the window would show it (controls included).
-void WritePng(Printout kind, const Plan& plan, const StdTableData& table, const QSize& size,
-              const std::string& path, CliIo& io) {
+void WritePng(Printout kind, const Plan& plan, const StdTableData& table, const QSize& size, const std::string& path,
+              CliIo& io) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         Fail("pictures need the widgets; run pondrel-cli print as a program");
     AppState state;
@@ -112,8 +112,7 @@ void WritePng(Printout kind, const Plan& plan, const StdTableData& table, const 
 }  // namespace
 
 int CmdPrint(const QStringList& args, CliIo& io) {
-    CommandLine cl("print",
-                   "PLAN.wyw --listing|--weight-plot|--goal-plot|--analysis -o OUT.pdf|OUT.png [--size WxH]",
+    CommandLine cl("print", "PLAN.wyw --listing|--weight-plot|--goal-plot|--analysis -o OUT.pdf|OUT.png [--size WxH]",
                    "Makes the printout of a Print button into a PDF file, with the same lines as the\n"
                    "window prints; -o OUT.png draws that panel as the screen shows it instead.");
     cl.parser.addOptions({

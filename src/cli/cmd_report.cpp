@@ -83,9 +83,8 @@ std::vector<std::string> AnalysisLines(AnalysisSheet& sheet) {
             continue;
         }
         std::string t = line;
-        const std::size_t margin = std::min<std::size_t>(23, t.find_first_not_of(' ') == std::string::npos
-                                                                 ? t.size()
-                                                                 : t.find_first_not_of(' '));
+        const std::size_t margin = std::min<std::size_t>(
+            23, t.find_first_not_of(' ') == std::string::npos ? t.size() : t.find_first_not_of(' '));
         t.erase(0, margin);
         while (!t.empty() && t.back() == ' ') t.pop_back();
         body.push_back(t);
@@ -159,19 +158,28 @@ int CmdReport(const QStringList& args, CliIo& io) {
         root["weight_results"] = last ? QJsonValue(Strings(weightResults)) : none;
         root["goal_results"] = last ? QJsonValue(Strings(goalResults)) : none;
 
-        QJsonObject a{{"sex", none}, {"age", none}, {"height", none}, {"build", none}, {"weight_lb", none},
-                      {"mass_index", none}, {"goal_weight_lb", none}, {"goal_mass_index", none},
-                      {"standard_range_lb", none}, {"range_verdict", none}, {"maintenance_calories", none},
-                      {"goal_maintenance_calories", none}, {"rates", none}, {"lines", none},
+        QJsonObject a{{"sex", none},
+                      {"age", none},
+                      {"height", none},
+                      {"build", none},
+                      {"weight_lb", none},
+                      {"mass_index", none},
+                      {"goal_weight_lb", none},
+                      {"goal_mass_index", none},
+                      {"standard_range_lb", none},
+                      {"range_verdict", none},
+                      {"maintenance_calories", none},
+                      {"goal_maintenance_calories", none},
+                      {"rates", none},
+                      {"lines", none},
                       {"reason", reasonOr(last.has_value(), kNoWeights)}};
         if (last) {
             const AnalysisSheet& s = *sheet;
             QJsonArray rates;
             for (const CalorieRow& r : s.rows)
                 if (s.tablePresent)
-                    rates.append(QJsonObject{{"calories_per_day", r.calories},
-                                             {"rate_lb_per_week", r.rate},
-                                             {"weeks", r.weeks}});
+                    rates.append(QJsonObject{
+                        {"calories_per_day", r.calories}, {"rate_lb_per_week", r.rate}, {"weeks", r.weeks}});
             a["sex"] = QString::fromStdString(SexName(s.sex));
             a["age"] = s.age;
             a["height"] = QString::fromStdString(HeightText(s.heightFeet, s.heightInches));
@@ -189,8 +197,12 @@ int CmdReport(const QStringList& args, CliIo& io) {
         }
         root["analysis"] = a;
 
-        QJsonObject t{{"trend_weight_lb", none}, {"date", none}, {"rate_lb_per_week", none},
-                      {"values_used", none}, {"goal_weight_reached", none}, {"goal_weight_not_reached", none},
+        QJsonObject t{{"trend_weight_lb", none},
+                      {"date", none},
+                      {"rate_lb_per_week", none},
+                      {"values_used", none},
+                      {"goal_weight_reached", none},
+                      {"goal_weight_not_reached", none},
                       {"reason", reasonOr(last.has_value(), kNoWeights)}};
         if (last) {
             t["trend_weight_lb"] = std::round(trend.weight * 100) / 100;
@@ -206,8 +218,8 @@ int CmdReport(const QStringList& args, CliIo& io) {
     }
 
     std::ostream& o = io.out;
-    o << "PLAN " << Escaped(plan.title) << ": " << log.DayCount << " days from " << IsoDate(log.StartDayNumber) << " at "
-      << Pounds(log.StartWeight) << " to " << IsoDate(log.GoalDayNumber) << " at " << Pounds(log.GoalWeight)
+    o << "PLAN " << Escaped(plan.title) << ": " << log.DayCount << " days from " << IsoDate(log.StartDayNumber)
+      << " at " << Pounds(log.StartWeight) << " to " << IsoDate(log.GoalDayNumber) << " at " << Pounds(log.GoalWeight)
       << "; " << recorded << (recorded == 1 ? " day" : " days") << " recorded\n";
     if (!last) {
         o << "\n" << kNoWeights << "\n";
@@ -220,15 +232,13 @@ int CmdReport(const QStringList& args, CliIo& io) {
     o << "\nANALYSIS\n";
     for (const auto& line : analysis) o << line << "\n";
     o << "\nTREND\n";
-    o << "Trend weight: " << Pounds(trend.weight) << " on " << IsoDate(log.StartDayNumber + trend.lastDay - 1)
-      << "\n";
+    o << "Trend weight: " << Pounds(trend.weight) << " on " << IsoDate(log.StartDayNumber + trend.lastDay - 1) << "\n";
     o << "Trend rate: " << Decimal(trend.ratePerWeek, 2) << " lb per week (least-squares slope of the last "
       << trend.valuesUsed << " trend values)\n";
     if (trend.reaches)
-        o << "Goal weight of " << Pounds(log.GoalWeight) << " reached at that rate on "
-          << IsoDate(trend.reachDayNumber) << "\n";
-    else
-        o << "Goal weight of " << Pounds(log.GoalWeight) << " not reached at that rate: " << trend.whyNot << "\n";
+        o << "Goal weight of " << Pounds(log.GoalWeight) << " reached at that rate on " << IsoDate(trend.reachDayNumber)
+          << "\n";
+    else o << "Goal weight of " << Pounds(log.GoalWeight) << " not reached at that rate: " << trend.whyNot << "\n";
     return kDone;
 }
 

@@ -68,14 +68,14 @@ std::string_view Trim(std::string_view s) {
 
 // Columns beside the body weight that carry "weight" or a unit in their name.
 bool IsOtherMeasure(const std::string& lower) {
-    return ContainsAny(lower, {"fat", "trend", "goal", "bmi", "target", "lean", "muscle", "bone", "water",
-                               "change", "diff", "delta", "ideal", "smooth", "index", "visceral", "protein"});
+    return ContainsAny(lower, {"fat", "trend", "goal", "bmi", "target", "lean", "muscle", "bone", "water", "change",
+                               "diff", "delta", "ideal", "smooth", "index", "visceral", "protein"});
 }
 
 // Body weight in the languages exports are most often written in.
 bool HasWeightName(std::string_view lower) {
-    return ContainsAny(lower, {"weight", "gewicht", "poids", "peso", "vikt", "vekt", "paino", "waga", "bodymass",
-                               "body mass"});
+    return ContainsAny(
+        lower, {"weight", "gewicht", "poids", "peso", "vikt", "vekt", "paino", "waga", "bodymass", "body mass"});
 }
 
 bool IsAverageName(const std::vector<std::string>& words) {
@@ -89,12 +89,11 @@ TimeKind KindOfTime(std::string_view header) {
     const auto words = Words(header);
     const std::string l = Lower(header);
     TimeKind k;
-    if (ContainsAny(l, {"goal", "target", "birth", "born", "geburt", "naissance", "nacimiento", "nascita"}))
-        return k;
+    if (ContainsAny(l, {"goal", "target", "birth", "born", "geburt", "naissance", "nacimiento", "nascita"})) return k;
     if (HasWord(words, {"offset", "zone", "tz", "timezone"})) return k;
-    const bool dateWord = HasWord(words, {"date", "datum", "fecha", "data", "day", "dag", "tag", "jour",
-                                          "giorno", "dia", "timestamp", "datetime", "zeitpunkt", "zeitstempel",
-                                          "when", "datetimes", "dates"}) ||
+    const bool dateWord = HasWord(words, {"date", "datum", "fecha", "data", "day", "dag", "tag", "jour", "giorno",
+                                          "dia", "timestamp", "datetime", "zeitpunkt", "zeitstempel", "when",
+                                          "datetimes", "dates"}) ||
                           Contains(l, "timestamp") || Contains(l, "datetime") || Contains(l, "datum");
     const bool timeWord = HasWord(words, {"time", "zeit", "uhrzeit", "heure", "hora", "ora", "tijd", "tid"});
     // "measured_at", "created_at": a time by the naming convention.
@@ -108,27 +107,26 @@ TimeKind KindOfTime(std::string_view header) {
         return k;
     }
     k.dateWord = dateWord || atSuffix;
-    if (HasWord(words, {"updated", "update", "modified", "modify", "modification", "created", "create",
-                        "creation", "sync", "synced", "synchronized", "changed", "inserted", "insert", "imported",
-                        "uploaded", "upload", "deleted", "exported", "export", "last", "received"}))
+    if (HasWord(words,
+                {"updated", "update",  "modified",     "modify",  "modification", "created", "create",   "creation",
+                 "sync",    "synced",  "synchronized", "changed", "inserted",     "insert",  "imported", "uploaded",
+                 "upload",  "deleted", "exported",     "export",  "last",         "received"}))
         k.rank = 1;
-    else if (HasWord(words, {"end", "stop", "until"}))
-        k.rank = 2;
-    else
-        k.rank = 3;
+    else if (HasWord(words, {"end", "stop", "until"})) k.rank = 2;
+    else k.rank = 3;
     return k;
 }
 
 bool IsMetricName(std::string_view header) {
     const auto words = Words(header);
-    return HasWord(words, {"type", "metric", "metrics", "entity", "parameter", "category", "kind", "measure",
-                           "typ", "tipo", "messgröße"});
+    return HasWord(words, {"type", "metric", "metrics", "entity", "parameter", "category", "kind", "measure", "typ",
+                           "tipo", "messgröße"});
 }
 
 bool IsValueName(std::string_view header) {
     const auto words = Words(header);
-    return HasWord(words, {"value", "amount", "state", "qty", "quantity", "wert", "valeur", "valor", "valore",
-                           "waarde", "reading", "menge"});
+    return HasWord(words, {"value", "amount", "state", "qty", "quantity", "wert", "valeur", "valor", "valore", "waarde",
+                           "reading", "menge"});
 }
 
 bool IsUnitColumnName(std::string_view header) {
@@ -168,14 +166,14 @@ bool IsWeightMetric(std::string_view cell) {
 
 Unit UnitOfName(std::string_view header, std::string* otherUnitWord) {
     const auto words = Words(header);
-    if (HasWord(words, {"kg", "kgs", "kilogram", "kilograms", "kilo", "kilos", "kilogramm", "kilogramme",
-                        "kilogrammes", "kilogramos", "chilogrammi"}))
+    if (HasWord(words, {"kg", "kgs", "kilogram", "kilograms", "kilo", "kilos", "kilogramm", "kilogramme", "kilogrammes",
+                        "kilogramos", "chilogrammi"}))
         return Unit::Kg;
     if (HasWord(words, {"lb", "lbs", "pound", "pounds", "pfund", "livres"})) return Unit::Lb;
     if (otherUnitWord) {
         for (const auto& w : words)
-            if (w == "st" || w == "stone" || w == "stones" || w == "g" || w == "gram" || w == "grams" ||
-                w == "oz" || w == "jin" || w == "catty")
+            if (w == "st" || w == "stone" || w == "stones" || w == "g" || w == "gram" || w == "grams" || w == "oz" ||
+                w == "jin" || w == "catty")
                 *otherUnitWord = w;
     }
     return Unit::Unknown;

@@ -60,10 +60,10 @@ bool PickDateByMeaning(const std::vector<std::string>& header, const ColumnReque
         if (k.rank < bestKind.rank) bookkeeping.push_back(i);
     }
     if (!bookkeeping.empty())
-        cols.dateWhy = bestKind.rank == 3 ? "the time of the weighing, over " + NameList(header, bookkeeping) +
-                                                " (when the row ended, was written or changed)"
-                                          : "no column names the time of the weighing; passed over " +
-                                                NameList(header, bookkeeping);
+        cols.dateWhy = bestKind.rank == 3
+                           ? "the time of the weighing, over " + NameList(header, bookkeeping) +
+                                 " (when the row ended, was written or changed)"
+                           : "no column names the time of the weighing; passed over " + NameList(header, bookkeeping);
     else if (bestKind.rank == 1)
         cols.dateWhy = "no column names the time of the weighing; this one says when the row was written";
     // A date column may have a time-of-day column beside it.
@@ -111,8 +111,9 @@ bool PickWeightByName(const std::vector<std::string>& header, Columns& cols, std
         cols.metric = -1;
     }
     if (found.empty()) {
-        why = "no weight column (a name such as Weight, Weight (kg), weight_lb, Body Weight, Gewicht, Poids "
-              "or Peso)";
+        why =
+            "no weight column (a name such as Weight, Weight (kg), weight_lb, Body Weight, Gewicht, Poids "
+            "or Peso)";
         return false;
     }
     if (found.size() > 1) {
@@ -125,8 +126,8 @@ bool PickWeightByName(const std::vector<std::string>& header, Columns& cols, std
             if (IsMinMaxName(words)) minMax = true;
             words.erase(std::remove_if(words.begin(), words.end(),
                                        [](const std::string& w) {
-                                           return HasWeightName(w) || w == "body" ||
-                                                  w == "mass" || UnitOfName(w) != Unit::Unknown;
+                                           return HasWeightName(w) || w == "body" || w == "mass" ||
+                                                  UnitOfName(w) != Unit::Unknown;
                                        }),
                         words.end());
             if (words.empty()) plain.push_back(i);
@@ -154,13 +155,12 @@ bool PickWeightByName(const std::vector<std::string>& header, Columns& cols, std
 // Tries one row as the header. Fills `cols` or says why the row does not fit.
 // The columns in the order they depend on each other (date, time, offset,
 // metric, unit, weight); each asked-for or found column is one branch.
-bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req, Columns& cols,
-               std::string& why) {
+bool TryHeader(const std::vector<std::string>& header, const ColumnRequest& req, Columns& cols, std::string& why) {
     auto pick = [&](const ColumnPick& p, int& index, const char* what) {
         if (p.number > 0) {
             if (p.number > static_cast<int>(header.size())) {
-                why = std::string("the ") + what + " column " + std::to_string(p.number) +
-                      " is beyond the " + std::to_string(header.size()) + " columns of the header";
+                why = std::string("the ") + what + " column " + std::to_string(p.number) + " is beyond the " +
+                      std::to_string(header.size()) + " columns of the header";
                 return false;
             }
             index = p.number - 1;
@@ -233,8 +233,8 @@ ColumnPick ParseColumnPick(const std::string& option) {
     return p;
 }
 
-std::optional<Columns> FindColumns(const std::vector<CsvRow>& rows, const ColumnRequest& request,
-                                   std::string& why, bool* headerFound) {
+std::optional<Columns> FindColumns(const std::vector<CsvRow>& rows, const ColumnRequest& request, std::string& why,
+                                   bool* headerFound) {
     if (headerFound) *headerFound = false;
     if (rows.empty()) {
         why = "it holds no rows";
@@ -280,8 +280,7 @@ std::optional<Columns> FindColumns(const std::vector<CsvRow>& rows, const Column
             if (headerFound) *headerFound = true;
             return std::nullopt;
         }
-        if (headerWhy.empty() && (Contains(rowWhy, "named") || Contains(rowWhy, "beyond")) &&
-            rows[r].fields.size() > 1)
+        if (headerWhy.empty() && (Contains(rowWhy, "named") || Contains(rowWhy, "beyond")) && rows[r].fields.size() > 1)
             headerWhy = rowWhy;
     }
     if (!headerWhy.empty()) {

@@ -26,11 +26,11 @@ struct ColumnRequest {
 };
 
 struct Columns {
-    int headerIndex = -1;  // index into the rows; -1: no header line
+    int headerIndex = -1;                   // index into the rows; -1: no header line
     int date = -1, time = -1, weight = -1;  // 0-based field indexes
     std::string dateName, timeName, weightName;
-    Unit unit = Unit::Unknown;   // from the weight column's name
-    std::string unitWord;        // a unit word in the name that is not kg or lb
+    Unit unit = Unit::Unknown;  // from the weight column's name
+    std::string unitWord;       // a unit word in the name that is not kg or lb
     // A file of one measurement per row: the column naming the measurement
     // (only weight rows are read), and a column giving each row's unit.
     int metric = -1, unitColumn = -1;
@@ -49,8 +49,8 @@ struct Columns {
 // Empty optional with `why` when no header fits.
 // `headerFound` (when given) tells whether the reason concerns a row that
 // names its columns (the choice among them failed) rather than no header.
-std::optional<Columns> FindColumns(const std::vector<CsvRow>& rows, const ColumnRequest& request,
-                                   std::string& why, bool* headerFound = nullptr);
+std::optional<Columns> FindColumns(const std::vector<CsvRow>& rows, const ColumnRequest& request, std::string& why,
+                                   bool* headerFound = nullptr);
 
 // A row of measurements as the metric column names them: true for a body
 // weight ("Weight", "Body Mass", "HKQuantityTypeIdentifierBodyMass",

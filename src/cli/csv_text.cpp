@@ -33,13 +33,22 @@ bool IsValidUtf8(std::string_view s) {
     const std::size_t n = s.size();
     while (i < n) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) { ++i; continue; }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
         int extra = 0;
         std::uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-        else return false;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else return false;
         if (i + static_cast<std::size_t>(extra) >= n) return false;
         for (int k = 1; k <= extra; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
@@ -47,18 +56,17 @@ bool IsValidUtf8(std::string_view s) {
             cp = (cp << 6) | (cc & 0x3F);
         }
         static constexpr std::array<std::uint32_t, 4> kMin{0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[static_cast<std::size_t>(extra)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+        if (cp < kMin[static_cast<std::size_t>(extra)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
 }
 
 // Windows-1252 bytes 0x80..0x9F; the rest of the upper half is Latin-1.
-constexpr std::array<std::uint16_t, 32> kCp1252High{
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr std::array<std::uint16_t, 32> kCp1252High{0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                                    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 std::string FromCp1252(std::string_view s) {
     std::string out;
@@ -100,8 +108,8 @@ struct Lines {
     char newline;
     std::size_t at = 0;
     explicit Lines(std::string_view t)
-        : text(t), newline(t.find('\n') == std::string_view::npos && t.find('\r') != std::string_view::npos ? '\r'
-                                                                                                          : '\n') {}
+        : text(t),
+          newline(t.find('\n') == std::string_view::npos && t.find('\r') != std::string_view::npos ? '\r' : '\n') {}
     // The next line with its line end; false at the end of the text.
     bool Next(std::string_view& line) {
         if (at >= text.size()) return false;
@@ -177,7 +185,8 @@ bool ForEachBlankRow(std::string_view text, RowSink& sink, int maxLines) {
                 if (i == std::string_view::npos) break;
                 std::size_t e = body.find_first_of(" \t", i);
                 if (e == std::string_view::npos) e = body.size();
-                if (row.width++ < kKeptFields) row.fields.emplace_back(body.substr(i, std::min(e - i, kKeptFieldBytes)));
+                if (row.width++ < kKeptFields)
+                    row.fields.emplace_back(body.substr(i, std::min(e - i, kKeptFieldBytes)));
                 i = e;
             }
             if (row.width > 0 && !sink.Row(row)) return true;
@@ -233,8 +242,8 @@ bool ForEachRow(std::string_view text, char delimiter, RowSink& sink, std::strin
     Lines lines(text);
     std::string_view line;
     int number = 0;
-    bool atRowStart = true;         // the next line starts a row
-    std::size_t rowStartAt = 0;     // offset of the line the open row starts on
+    bool atRowStart = true;      // the next line starts a row
+    std::size_t rowStartAt = 0;  // offset of the line the open row starts on
     int rowStartLine = 0;
     // After a malformed row: a new parser from the line after its first.
     auto restart = [&](bool atEnd) {
@@ -286,8 +295,7 @@ bool ForEachRow(std::string_view text, char delimiter, RowSink& sink, std::strin
     return true;
 }
 
-bool ReadCsvRows(std::string_view text, char delimiter, std::vector<CsvRow>& rows, std::string& why,
-                 int maxLines) {
+bool ReadCsvRows(std::string_view text, char delimiter, std::vector<CsvRow>& rows, std::string& why, int maxLines) {
     struct All : RowSink {
         std::vector<CsvRow>* rows;
         std::string bad;

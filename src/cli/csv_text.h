@@ -49,8 +49,7 @@ public:
 bool ForEachRow(std::string_view text, char delimiter, RowSink& sink, std::string& why, int maxLines = 0);
 
 // All rows at once (small texts, tests). Malformed rows are an error.
-bool ReadCsvRows(std::string_view text, char delimiter, std::vector<CsvRow>& rows,
-                 std::string& why, int maxLines = 0);
+bool ReadCsvRows(std::string_view text, char delimiter, std::vector<CsvRow>& rows, std::string& why, int maxLines = 0);
 
 // Delimiters tried when none is given, in order of preference.
 inline constexpr char kDelimiters[] = {',', ';', '\t', ' '};

@@ -14,7 +14,6 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-
 // Leading digits of `s` from `i` as a number; `digits` tells how many.
 long long Digits(std::string_view s, std::size_t& i, int& digits) {
     long long v = 0;
@@ -203,19 +202,18 @@ int MonthOfName(std::string_view word) {
     for (char c : word) w += LowerChar(c);
     while (!w.empty() && w.back() == '.') w.pop_back();
     if (w.size() < 3) return 0;
-    static const char* const kNames[][12] = {
-        {"january", "february", "march", "april", "may", "june", "july", "august", "september", "october",
-         "november", "december"},
-        {"januar", "februar", "m\xc3\xa4rz", "april", "mai", "juni", "juli", "august", "september", "oktober",
-         "november", "dezember"},
-        {"janvier", "f\xc3\xa9vrier", "mars", "avril", "mai", "juin", "juillet", "ao\xc3\xbbt", "septembre",
-         "octobre", "novembre", "d\303\251cembre"},
-        {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre", "octubre",
-         "noviembre", "diciembre"},
-        {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre",
-         "novembre", "dicembre"},
-        {"januari", "februari", "maart", "april", "mei", "juni", "juli", "augustus", "september", "oktober",
-         "november", "december"}};
+    static const char* const kNames[][12] = {{"january", "february", "march", "april", "may", "june", "july", "august",
+                                              "september", "october", "november", "december"},
+                                             {"januar", "februar", "m\xc3\xa4rz", "april", "mai", "juni", "juli",
+                                              "august", "september", "oktober", "november", "dezember"},
+                                             {"janvier", "f\xc3\xa9vrier", "mars", "avril", "mai", "juin", "juillet",
+                                              "ao\xc3\xbbt", "septembre", "octobre", "novembre", "d\303\251cembre"},
+                                             {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto",
+                                              "septiembre", "octubre", "noviembre", "diciembre"},
+                                             {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno", "luglio",
+                                              "agosto", "settembre", "ottobre", "novembre", "dicembre"},
+                                             {"januari", "februari", "maart", "april", "mei", "juni", "juli",
+                                              "augustus", "september", "oktober", "november", "december"}};
     for (const auto& lang : kNames)
         for (int m = 0; m < 12; ++m) {
             const std::string_view name = lang[m];
@@ -248,8 +246,8 @@ NamedDate SplitNamed(std::string_view s) {
     std::vector<Tok> toks;
     std::size_t i = 0;
     while (i < s.size() && toks.size() < 4) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == ',' || s[i] == '.' || s[i] == '-' || s[i] == '/' ||
-                                s[i] == '\t'))
+        while (i < s.size() &&
+               (s[i] == ' ' || s[i] == ',' || s[i] == '.' || s[i] == '-' || s[i] == '/' || s[i] == '\t'))
             ++i;
         if (i >= s.size()) break;
         const std::size_t b = i;
@@ -335,6 +333,5 @@ bool ReadOffsetCell(std::string_view cell, int& offset) {
     offset = sign * static_cast<int>(hh * 3600 + mm * 60);
     return true;
 }
-
 
 }  // namespace pondrel::cli::date_cells

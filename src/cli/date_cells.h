@@ -26,7 +26,7 @@ struct NumericDate {
     bool ok = false;
     int a = 0, b = 0, year = 0;  // the two parts before or after the year
     bool yearFirst = false, shortYear = false;
-    std::string_view rest;       // what follows the date (a time)
+    std::string_view rest;  // what follows the date (a time)
 };
 // d/M/yyyy, M.d.yy, yyyy-M-d ... : three numbers with one separator.
 NumericDate SplitNumeric(std::string_view s);

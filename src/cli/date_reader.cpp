@@ -88,14 +88,16 @@ void DateReader::Observe(std::string_view c) {
 bool DateReader::Settle(std::string& why) {
     if (!format_.isEmpty()) return true;
     if (dayFirst_ && monthFirst_) {
-        why = "the dates put the day first in some rows and the month first in others; give the "
-              "layout with --date-format";
+        why =
+            "the dates put the day first in some rows and the month first in others; give the "
+            "layout with --date-format";
         return false;
     }
     order_ = dayFirst_ ? Order::DayFirst : monthFirst_ ? Order::MonthFirst : Order::Unknown;
     if (needOrder_ && order_ == Order::Unknown) {
-        why = "the dates could be day/month or month/day (no part is over 12); give the layout with "
-              "--date-format, e.g. --date-format dd/MM/yyyy or --date-format MM/dd/yyyy";
+        why =
+            "the dates could be day/month or month/day (no part is over 12); give the layout with "
+            "--date-format, e.g. --date-format dd/MM/yyyy or --date-format MM/dd/yyyy";
         return false;
     }
     return true;
@@ -136,10 +138,10 @@ ReadDate DateReader::ReadWithFormat(std::string_view s, const RowClock& row) con
         if (!dt.isValid()) return Fail("it does not match --date-format " + format_.toStdString());
         if (dt.timeSpec() != Qt::LocalTime) {
             const ReadDate r = FromUtc(dt.toMSecsSinceEpoch());
-            return row.separateTime >= 0 ? Finish(row, DateOfDayNumber(r.dayNumber).year,
-                                                  DateOfDayNumber(r.dayNumber).month,
-                                                  DateOfDayNumber(r.dayNumber).day, row.separateTime, false, 0)
-                                         : r;
+            return row.separateTime >= 0
+                       ? Finish(row, DateOfDayNumber(r.dayNumber).year, DateOfDayNumber(r.dayNumber).month,
+                                DateOfDayNumber(r.dayNumber).day, row.separateTime, false, 0)
+                       : r;
         }
         date = dt.date();
         ms = dt.time().msecsSinceStartOfDay();
@@ -160,8 +162,7 @@ ReadDate DateReader::ReadDigits(std::string_view s, const RowClock& row) const {
     int d = 0;
     const long long v = Digits(s, i, d);
     if (d == 8) {
-        const int y = static_cast<int>(v / 10000), m = static_cast<int>(v / 100 % 100),
-                  dd = static_cast<int>(v % 100);
+        const int y = static_cast<int>(v / 10000), m = static_cast<int>(v / 100 % 100), dd = static_cast<int>(v % 100);
         if (!ValidDate(y, m, dd)) return Fail("it is not a date");
         return Finish(row, y, m, dd, -1, false, 0);
     }
@@ -297,4 +298,3 @@ std::string GuessDateFormat(std::string_view cell) {
 }
 
 }  // namespace pondrel::cli
-

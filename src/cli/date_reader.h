@@ -70,7 +70,7 @@ private:
     struct RowClock {
         int separateTime = -1;  // ms of the day; -1: no time column
         bool hasOffset = false;
-        int offset = 0;         // seconds east of UTC
+        int offset = 0;  // seconds east of UTC
     };
     // The steps of Read: the end common to every layout, a cell read with
     // --date-format, a cell of digits alone.

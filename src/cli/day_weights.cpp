@@ -94,8 +94,7 @@ ImportCounts DayFolder::Store(WeightLog& log, SameDay rule, bool replace) const 
     return c;
 }
 
-ImportCounts StoreDayWeights(WeightLog& log, const std::vector<Weighing>& weighings, SameDay rule,
-                             bool replace) {
+ImportCounts StoreDayWeights(WeightLog& log, const std::vector<Weighing>& weighings, SameDay rule, bool replace) {
     DayFolder folder(log.StartDayNumber, log.DayCount);
     for (const Weighing& w : weighings) folder.Add(w);
     return folder.Store(log, rule, replace);

@@ -19,12 +19,12 @@ struct Weighing {
 enum class SameDay { First, Last, Mean };
 
 struct ImportCounts {
-    int daysStored = 0;      // days given a new weight
-    int replaced = 0;        // of them, days whose earlier weight was overwritten
-    int kept = 0;            // days that kept their earlier (different) weight
-    int unchanged = 0;       // days that already held the same weight
-    int merged = 0;          // rows folded into another row of their day
-    int outside = 0;         // rows dated outside the plan
+    int daysStored = 0;                        // days given a new weight
+    int replaced = 0;                          // of them, days whose earlier weight was overwritten
+    int kept = 0;                              // days that kept their earlier (different) weight
+    int unchanged = 0;                         // days that already held the same weight
+    int merged = 0;                            // rows folded into another row of their day
+    int outside = 0;                           // rows dated outside the plan
     double firstOutside = 0, lastOutside = 0;  // day numbers of those rows
 };
 
@@ -61,7 +61,6 @@ private:
 };
 
 // Puts the day weights into the plan's days. The plan span must be computed.
-ImportCounts StoreDayWeights(WeightLog& log, const std::vector<Weighing>& weighings, SameDay rule,
-                             bool replace);
+ImportCounts StoreDayWeights(WeightLog& log, const std::vector<Weighing>& weighings, SameDay rule, bool replace);
 
 }  // namespace pondrel::cli

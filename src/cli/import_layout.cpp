@@ -142,9 +142,9 @@ Detected DetectLayout(const std::string& input, const std::string& text, const I
             }
             continue;
         }
-        const std::size_t width =
-            cols->headerIndex >= 0 ? sample.rows[static_cast<std::size_t>(cols->headerIndex)].fields.size()
-                                   : (sample.rows.empty() ? 0 : sample.rows.front().fields.size());
+        const std::size_t width = cols->headerIndex >= 0
+                                      ? sample.rows[static_cast<std::size_t>(cols->headerIndex)].fields.size()
+                                      : (sample.rows.empty() ? 0 : sample.rows.front().fields.size());
         const int fits = FittingRows(sample, *cols, d);
         if (!found || fits > bestFits || (fits == bestFits && width > bestWidth)) {
             best.delimiter = d;

@@ -17,8 +17,7 @@ namespace {
 std::string Quoted(const std::string& s) { return pondrel::Quoted(s); }  // the one quoting rule
 
 std::string Field(const CsvRow& row, int i) {
-    return i >= 0 && i < static_cast<int>(row.fields.size()) ? row.fields[static_cast<std::size_t>(i)]
-                                                             : std::string();
+    return i >= 0 && i < static_cast<int>(row.fields.size()) ? row.fields[static_cast<std::size_t>(i)] : std::string();
 }
 
 // A cell that says there is no value: empty, or the words apps write for a
@@ -131,10 +130,10 @@ bool Reader::Row(const CsvRow& row) {
     if (unit == Unit::Unknown) unit = out.unit;
     const double lb = ToStoredPounds(value, unit);
     if (lb < 1 || lb > 999) {
-        Bad(row.line, label, Quoted(weightCell) + (UnitOfName(weightCell) == Unit::Unknown
-                                                        ? std::string(" ") + UnitName(unit)
-                                                        : std::string()) +
-                                 " is outside 1 to 999 lb");
+        Bad(row.line, label,
+            Quoted(weightCell) +
+                (UnitOfName(weightCell) == Unit::Unknown ? std::string(" ") + UnitName(unit) : std::string()) +
+                " is outside 1 to 999 lb");
         return true;
     }
     const ReadDate date = dates.Read(dateCell, timeCell, Field(row, cols.offset));
@@ -155,8 +154,8 @@ std::string ColumnLabel(const std::string& name, int index) {
     return name.empty() ? "column " + std::to_string(index + 1) : name;
 }
 
-ReadRows ReadExport(const std::string& input, std::string bytes, const ImportOptions& opt,
-                    const QTimeZone& local, const WeightLog& plan, DayFolder& folder) {
+ReadRows ReadExport(const std::string& input, std::string bytes, const ImportOptions& opt, const QTimeZone& local,
+                    const WeightLog& plan, DayFolder& folder) {
     std::string text, why;
     if (!DecodeText(bytes, text, why)) Fail(input + " is not a CSV file: " + why);
     std::string().swap(bytes);  // the text alone from here on
@@ -179,8 +178,7 @@ ReadRows ReadExport(const std::string& input, std::string bytes, const ImportOpt
     DateReader dates(opt.dateFormat, local, plan.StartYear > 0 ? static_cast<int>(plan.StartYear) : 2000);
     Reader survey(cols, dates, out, Reader::Stage::Survey);
     if (!source->Pass(survey, why, 0)) Fail(input + " cannot be read: " + why);
-    if (!dates.Settle(why))
-        Fail("the dates in column " + Quoted(ColumnLabel(cols.dateName, cols.date)) + ": " + why);
+    if (!dates.Settle(why)) Fail("the dates in column " + Quoted(ColumnLabel(cols.dateName, cols.date)) + ": " + why);
 
     if (opt.unit != Unit::Unknown) {
         out.unit = opt.unit;

@@ -41,8 +41,8 @@ std::string ColumnLabel(const std::string& name, int index);
 
 // The weighings of an export (the bytes of `input`) into `folder`; fails the
 // command on a file that cannot be read as a whole.
-ReadRows ReadExport(const std::string& input, std::string bytes, const ImportOptions& opt,
-                    const QTimeZone& local, const WeightLog& plan, DayFolder& folder);
+ReadRows ReadExport(const std::string& input, std::string bytes, const ImportOptions& opt, const QTimeZone& local,
+                    const WeightLog& plan, DayFolder& folder);
 
 // The listed bad rows, each on a line of its own, and how many more there are.
 std::string BadRowList(const ReadRows& read);

@@ -10,8 +10,8 @@
 
 namespace pondrel::cli {
 
-bool MakePrintout(Printout kind, WeightLog& log, const StdTableData& table, const std::string& title,
-                  PrintoutJob& job, std::string& why) {
+bool MakePrintout(Printout kind, WeightLog& log, const StdTableData& table, const std::string& title, PrintoutJob& job,
+                  std::string& why) {
     switch (kind) {
         case Printout::Listing: {
             job.documentName = title;
@@ -28,9 +28,7 @@ bool MakePrintout(Printout kind, WeightLog& log, const StdTableData& table, cons
             }
             ScaleAndTrend(log, *data);
             job.documentName = title;
-            job.pages = [&log, &table, title, data](PrintPage& page) {
-                PrintPlotPage(page, log, table, title, *data);
-            };
+            job.pages = [&log, &table, title, data](PrintPage& page) { PrintPlotPage(page, log, table, title, *data); };
             return true;
         }
         case Printout::Analysis: {

@@ -27,8 +27,7 @@ std::optional<double> ParseNumber(std::string_view field, bool decimalComma) {
     if (decimalComma) {
         const auto comma = s.find(',');
         if (comma != std::string::npos) {
-            if (s.find('.') != std::string::npos || s.find(',', comma + 1) != std::string::npos)
-                return std::nullopt;
+            if (s.find('.') != std::string::npos || s.find(',', comma + 1) != std::string::npos) return std::nullopt;
             s[comma] = '.';
         }
     }

@@ -15,14 +15,15 @@ namespace {
 class CanvasTextAccessible : public QAccessibleInterface, public ShownTextInterface {
 public:
     CanvasTextAccessible(CanvasWidget* canvas, const CanvasTexts::Entry& entry)
-        : canvas_(canvas), text_(QString::fromStdString(entry.Text())), bounds_(entry.Bounds()),
-          heading_(entry.heading), selected_(entry.selected) {}
+        : canvas_(canvas),
+          text_(QString::fromStdString(entry.Text())),
+          bounds_(entry.Bounds()),
+          heading_(entry.heading),
+          selected_(entry.selected) {}
 
     bool isValid() const override { return !canvas_.isNull(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return canvas_ ? canvas_->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return canvas_ ? canvas_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
         if (QAccessibleInterface* group = group_ ? QAccessible::accessibleInterface(group_) : nullptr) return group;
         return canvas_ ? QAccessible::queryAccessibleInterface(canvas_.data()) : nullptr;
@@ -160,9 +161,7 @@ void Tell(QAccessibleEvent& event) {
     if (Watcher()) Watcher()(event);
 }
 
-void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watcher) {
-    Watcher() = std::move(watcher);
-}
+void SetAccessibilityWatcher(std::function<void(const QAccessibleEvent&)> watcher) { Watcher() = std::move(watcher); }
 
 namespace {
 
@@ -181,8 +180,7 @@ void Keep(bool kept) {
     CanvasTexts::SetKept(kept);
     if (!kept) return;
     // What is on the canvases now was drawn while nobody kept it.
-    for (CanvasWidget* canvas : Canvases())
-        canvas->RequestPaint();
+    for (CanvasWidget* canvas : Canvases()) canvas->RequestPaint();
 }
 
 class ActivationWatch : public QAccessible::ActivationObserver {
@@ -205,8 +203,7 @@ namespace {
 void Register(CanvasWidget& canvas) {
     Canvases().insert(&canvas);
     QObject::connect(&canvas, &QObject::destroyed, [key = &canvas] { Canvases().erase(key); });
-    canvas.DrawnTexts().SetChanged(
-        [&canvas] { QueueCanvasTextsChanged(canvas, canvas.DrawnTexts().notifyQueued); });
+    canvas.DrawnTexts().SetChanged([&canvas] { QueueCanvasTextsChanged(canvas, canvas.DrawnTexts().notifyQueued); });
 }
 
 }  // namespace

@@ -102,10 +102,10 @@ private:
     QAccessibleInterface* Interface(const Child& c) const;
     CanvasWidget* Canvas() const;
 
-    const QObject* canvas_;  // the key it is watched under, valid in the destructor
+    const QObject* canvas_;                                   // the key it is watched under, valid in the destructor
     mutable std::map<std::uint64_t, QAccessible::Id> texts_;  // by the text's serial
     using FrameKey = std::tuple<double, double, double, double>;
-    mutable std::map<FrameKey, QAccessible::Id> boxes_;  // the framed boxes read as groups
+    mutable std::map<FrameKey, QAccessible::Id> boxes_;             // the framed boxes read as groups
     mutable std::map<const QWidget*, QAccessible::Id> controlBox_;  // controls read in a box
     mutable std::vector<Child> order_;
     mutable bool synced_ = false;

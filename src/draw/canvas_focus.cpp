@@ -82,7 +82,8 @@ public:
     void* interface_cast(QAccessible::InterfaceType t) override {
         const Holder* h = HolderOf(widget());
         const bool speaking = h && !h->name.isEmpty();
-        if (t == QAccessible::ValueInterface && Slider() && !speaking) return static_cast<QAccessibleValueInterface*>(this);
+        if (t == QAccessible::ValueInterface && Slider() && !speaking)
+            return static_cast<QAccessibleValueInterface*>(this);
         if (t == QAccessible::TextInterface && Edit()) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }

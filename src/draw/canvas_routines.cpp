@@ -17,8 +17,7 @@ void TextRight(Canvas& canvas, const std::string& text, double column, double ro
     canvas.Print(text, colour);
 }
 
-void ShadowBox(Canvas& canvas, double width, double height, double column, double row,
-               Rgb fill, Rgb border) {
+void ShadowBox(Canvas& canvas, double width, double height, double column, double row, Rgb fill, Rgb border) {
     canvas.FillBox(8.0 * column, 14.0 * row, 8.0 * (column + width), 14.0 * (row + height), QB(8));
     const double x1 = 8.0 * (column - 1.0), y1 = 14.0 * (row - 1.0);
     const double x2 = 8.0 * (column + width - 1.0), y2 = 14.0 * (row + height - 1.0);
@@ -29,9 +28,8 @@ void ShadowBox(Canvas& canvas, double width, double height, double column, doubl
 }
 
 void ClearCells(Canvas& canvas, double width, double height, double column, double row) {
-    canvas.FillBox(8.0 * (column - 1.0) - 2.0, 14.0 * (row - 1.0) - 2.0,
-                   8.0 * (column + width + 1.0) + 2.0, 14.0 * (row + height + 1.0) + 2.0,
-                   canvas.BackColor());
+    canvas.FillBox(8.0 * (column - 1.0) - 2.0, 14.0 * (row - 1.0) - 2.0, 8.0 * (column + width + 1.0) + 2.0,
+                   14.0 * (row + height + 1.0) + 2.0, canvas.BackColor());
 }
 
 }  // namespace pondrel

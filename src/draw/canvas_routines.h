@@ -15,8 +15,7 @@ void TextCentred(Canvas& canvas, const std::string& text, double column, double 
 void TextRight(Canvas& canvas, const std::string& text, double column, double row, Rgb colour);
 
 // Framed panel box with a grey shadow one cell right and below.
-void ShadowBox(Canvas& canvas, double width, double height, double column, double row,
-               Rgb fill, Rgb border);
+void ShadowBox(Canvas& canvas, double width, double height, double column, double row, Rgb fill, Rgb border);
 
 // Clears a ShadowBox of the same size and place, shadow included.
 void ClearCells(Canvas& canvas, double width, double height, double column, double row);

@@ -12,8 +12,7 @@ QStyle* CanvasScrollBarStyle() {
     return style;
 }
 
-CanvasScrollBar::CanvasScrollBar(Qt::Orientation orientation, QWidget* parent)
-    : QScrollBar(orientation, parent) {}
+CanvasScrollBar::CanvasScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
 
 QRect CanvasScrollBar::Thumb() const {
     QStyleOptionSlider option;

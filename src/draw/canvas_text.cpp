@@ -89,8 +89,10 @@ void CanvasWidget::Print(const std::string& text, Rgb colour) {
             DrawText(s, baseline, colour, advance);
             Dirty(bounds);
         }
-        texts_.Add(text, {curX_, curY_, advance * kUnitsX / std::max(1, width()),
-                          fm.height() * kUnitsY / std::max(1, height())}, bold_, FontTag());
+        texts_.Add(
+            text,
+            {curX_, curY_, advance * kUnitsX / std::max(1, width()), fm.height() * kUnitsY / std::max(1, height())},
+            bold_, FontTag());
     }
     curX_ += advance * kUnitsX / std::max(1, width());
 }
@@ -113,11 +115,18 @@ void CanvasWidget::DrawText(const QString& text, const QPointF& baseline, Rgb co
         TextStamps::Placement at;
         at.x = static_cast<int>(std::floor(baseline.x()));
         at.y = static_cast<int>(std::floor(baseline.y()));
-        at.layout = QRect(QPoint(-1, -static_cast<int>(std::ceil(fm.ascent())) - 1),
-                          QPoint(static_cast<int>(std::ceil(advance)) + 1, static_cast<int>(std::ceil(fm.descent())) + 1));
+        at.layout = QRect(
+            QPoint(-1, -static_cast<int>(std::ceil(fm.ascent())) - 1),
+            QPoint(static_cast<int>(std::ceil(advance)) + 1, static_cast<int>(std::ceil(fm.descent())) + 1));
         const QPoint probe(std::clamp(at.x, 0, image_.width() - 1), std::clamp(at.y - 1, 0, image_.height() - 1));
-        const TextStamps::Key key{text, fontScale_, bold_, 0xFF000000u | colour, image_.pixel(probe),
-                                  baseline.x() - at.x, baseline.y() - at.y, static_cast<int>(p.renderHints())};
+        const TextStamps::Key key{text,
+                                  fontScale_,
+                                  bold_,
+                                  0xFF000000u | colour,
+                                  image_.pixel(probe),
+                                  baseline.x() - at.x,
+                                  baseline.y() - at.y,
+                                  static_cast<int>(p.renderHints())};
         const TextStamps::Use use = sized_.stamps.Stamp(image_, key, at);
         if (use == TextStamps::Use::Copied) return;
         draw(p, baseline);

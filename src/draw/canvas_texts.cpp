@@ -115,9 +115,11 @@ void CanvasTexts::Add(const std::string& text, const CanvasRect& rect, bool head
         }
     }
     // A text drawn over another takes its place, in or out of a clip.
-    Remove([&](const Piece& p) {
-        return rect.Contains(p.rect.CentreX(), p.rect.CentreY()) || p.rect.Contains(rect.CentreX(), rect.CentreY());
-    }, false);
+    Remove(
+        [&](const Piece& p) {
+            return rect.Contains(p.rect.CentreX(), p.rect.CentreY()) || p.rect.Contains(rect.CentreX(), rect.CentreY());
+        },
+        false);
     last = entries_.empty() ? nullptr : &entries_.back();
     if (blockDepth_ > 0 && last != nullptr && last->serial == blockSerial_) {
         last->pieces.push_back({text, rect, font});
@@ -170,7 +172,8 @@ void CanvasTexts::AddFrame(const CanvasRect& rect, bool erase) {
                a.y + a.h <= b.y + b.h + kSamePlace;
     };
     std::erase_if(frames_, [&](const CanvasRect& f) {
-        const bool apart = f.x + f.w <= rect.x || rect.x + rect.w <= f.x || f.y + f.h <= rect.y || rect.y + rect.h <= f.y;
+        const bool apart = f.x + f.w <= rect.x || rect.x + rect.w <= f.x || f.y + f.h <= rect.y ||
+                           rect.y + rect.h <= f.y;
         return !apart && !inside(f, rect) && !inside(rect, f);
     });
     frames_.push_back(rect);
@@ -188,8 +191,7 @@ void CanvasTexts::EndBlock() {
 std::vector<std::size_t> ReadingOrder(const std::vector<CanvasRect>& rects) {
     std::vector<std::size_t> order(rects.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return rects[a].y < rects[b].y; });
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rects[a].y < rects[b].y; });
     // Rows: every item whose top lies within half a cell of the row's first.
     for (std::size_t start = 0; start < order.size();) {
         std::size_t end = start + 1;

@@ -53,7 +53,8 @@ void CanvasWidget::EndStrips() {
     if (!strips_) return;
     FlushLines();
     if (dirty_.isEmpty())
-        QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
     // Kept as they are, however many rectangles: their bounding box would
     // be most of the plot.
     dirty_ += *strips_;
@@ -69,7 +70,8 @@ void CanvasWidget::Dirty(const QRectF& deviceRect) {
 
 void CanvasWidget::MarkDirty(const QRect& deviceRect) {
     if (dirty_.isEmpty())
-        QMetaObject::invokeMethod(this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FlushDirty(false); }, Qt::QueuedConnection);
     dirty_ += deviceRect;
     // Separate areas are cheaper to copy than their bounding box (a cursor
     // move's strips run across the plot); very many are not worth the
@@ -82,10 +84,8 @@ void CanvasWidget::FlushDirty(bool now) {
     if (dirty_.isEmpty()) return;
     const QRegion r = dirty_ & QRegion(rect());
     dirty_ = QRegion();
-    if (now)
-        repaint(r);
-    else
-        update(r);
+    if (now) repaint(r);
+    else update(r);
 }
 
 void CanvasWidget::FlushNow() { FlushDirty(true); }

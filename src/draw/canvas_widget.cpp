@@ -74,9 +74,7 @@ void CanvasWidget::ClosePainter() {
 
 // Only the part of the widget that drawing touched is copied to the screen;
 // a moved highlight then costs a small copy, not the whole window.
-QRect CanvasWidget::Touched(const QRectF& deviceRect) const {
-    return TouchedF(deviceRect).toAlignedRect();
-}
+QRect CanvasWidget::Touched(const QRectF& deviceRect) const { return TouchedF(deviceRect).toAlignedRect(); }
 
 // The pen's width (patterned pens are one pixel) and the smoothed rim.
 QRectF CanvasWidget::TouchedF(const QRectF& deviceRect) const {
@@ -95,10 +93,8 @@ void CanvasWidget::AddSegment(const QLineF& segment, Rgb colour, bool solid) {
         FlushLines();
     segmentColour_ = colour;
     segmentStyle_ = style;
-    if (segment.x1() == segment.x2() || segment.y1() == segment.y2())
-        straight_.append(segment);
-    else
-        slanted_.append(segment);
+    if (segment.x1() == segment.x2() || segment.y1() == segment.y2()) straight_.append(segment);
+    else slanted_.append(segment);
 }
 
 void CanvasWidget::FlushLines() {
@@ -397,8 +393,7 @@ void CanvasWidget::SetHourglass(bool busy) {
 }
 
 QPointF CanvasWidget::ToLogical(const QPointF& devicePoint) const {
-    return QPointF(devicePoint.x() * kUnitsX / std::max(1, width()),
-                   devicePoint.y() * kUnitsY / std::max(1, height()));
+    return QPointF(devicePoint.x() * kUnitsX / std::max(1, width()), devicePoint.y() * kUnitsY / std::max(1, height()));
 }
 
 QRectF CanvasWidget::ToDevice(const QRectF& canvasRect) const {

@@ -145,7 +145,7 @@ private:
     const QFont& FontNow() const;
     const QFontMetricsF& MetricsNow() const;
     double Advance(const QString& text) const;  // device pixels, current font
-    int FontTag() const;  // the current font among the canvas's fonts
+    int FontTag() const;                        // the current font among the canvas's fonts
     QFont MakeFont(double scale, bool bold) const;
     static QFont MakeFont(const QSize& size, double scale, bool bold);
     QPainter& Painter();
@@ -173,10 +173,10 @@ private:
     void DrawText(const QString& text, const QPointF& baseline, Rgb colour, double advance);
 
     QImage image_;
-    std::unique_ptr<QPainter> painter_;  // open while drawing calls arrive
-    QRegion dirty_;                      // changed, not yet on the screen
-    std::optional<QRegion> strips_;      // device pixels, while BeginStrips holds
-    QVector<QRectF> stripRects_;         // the same, for quick tests
+    std::unique_ptr<QPainter> painter_;   // open while drawing calls arrive
+    QRegion dirty_;                       // changed, not yet on the screen
+    std::optional<QRegion> strips_;       // device pixels, while BeginStrips holds
+    QVector<QRectF> stripRects_;          // the same, for quick tests
     QVector<QLineF> straight_, slanted_;  // segments not yet drawn
     Rgb segmentColour_ = 0;
     int segmentStyle_ = 0;
@@ -188,7 +188,7 @@ private:
         QFont font;
         QFontMetricsF metrics;
         std::unordered_map<QString, double> advances;
-        int id = 0;  // never the same for two fonts (drawn texts note it)
+        int id = 0;             // never the same for two fonts (drawn texts note it)
         bool outlines = false;  // Qt fills its glyphs as outlines (glyph_cache.h)
     };
     // The fonts of one canvas size and the stamps of their texts.

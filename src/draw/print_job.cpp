@@ -20,8 +20,7 @@ bool DrawAndEnd(PrintTarget& target, PrintPage& page, const std::function<void(P
 
 }  // namespace
 
-bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas,
-                 const std::string& documentName,
+bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas, const std::string& documentName,
                  const std::function<void(PrintPage&)>& pages) {
     if (!PrinterReady(dialogs)) return false;
     std::string error;
@@ -31,13 +30,12 @@ bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas,
         Hourglass wait(canvas);
         printed = DrawAndEnd(target, *page, pages, error);
     }
-    if (!printed && !error.empty())
-        dialogs.MessageBox("The printout was not made: " + error, "Print", MbOk);
+    if (!printed && !error.empty()) dialogs.MessageBox("The printout was not made: " + error, "Print", MbOk);
     return printed;
 }
 
-bool PrintPages(PrintTarget& target, const std::string& documentName,
-                const std::function<void(PrintPage&)>& pages, std::string& error) {
+bool PrintPages(PrintTarget& target, const std::string& documentName, const std::function<void(PrintPage&)>& pages,
+                std::string& error) {
     PrintPage* page = target.BeginJob(documentName, error);
     return page != nullptr && DrawAndEnd(target, *page, pages, error);
 }

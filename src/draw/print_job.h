@@ -21,16 +21,15 @@ bool PrinterReady(UserDialogs& dialogs);
 // `pages`, NewPage and EndDoc (no empty trailing page). A
 // printer or file failure ends the job with a message box naming it.
 // Returns true when the job was printed.
-bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas,
-                 const std::string& documentName,
+bool RunPrintJob(UserDialogs& dialogs, PrintTarget& target, Canvas& canvas, const std::string& documentName,
                  const std::function<void(PrintPage&)>& pages);
 
 // The job without the question and the pointer: begins it on `target`,
 // draws the pages, ends the last page and the job. False with `error` set
 // on a printer or file failure (empty when the job was not begun because
 // the user cancelled).
-bool PrintPages(PrintTarget& target, const std::string& documentName,
-                const std::function<void(PrintPage&)>& pages, std::string& error);
+bool PrintPages(PrintTarget& target, const std::string& documentName, const std::function<void(PrintPage&)>& pages,
+                std::string& error);
 
 // Prints prepared text lines from the current text line on.
 void PrintLines(PrintPage& page, const std::vector<std::string>& lines);

@@ -15,7 +15,6 @@ namespace {
 constexpr double kColumns = 85.0;
 constexpr double kRows = 60.0;
 
-
 }  // namespace
 
 QtPrintPage::QtPrintPage(QPrinter& printer) : printer_(printer) {
@@ -30,9 +29,7 @@ QtPrintPage::~QtPrintPage() {
 
 double QtPrintPage::Width() const { return printer_.pageLayout().paintRectPixels(printer_.resolution()).width(); }
 
-double QtPrintPage::Height() const {
-    return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
-}
+double QtPrintPage::Height() const { return printer_.pageLayout().paintRectPixels(printer_.resolution()).height(); }
 
 QPainter& QtPrintPage::Painter() {
     if (!painter_) {

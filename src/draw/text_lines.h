@@ -13,7 +13,10 @@ public:
     void Tab(int column);
     void EndLine();
     // A full line in one go ("" gives an empty line).
-    void Line(const std::string& text) { Text(text); EndLine(); }
+    void Line(const std::string& text) {
+        Text(text);
+        EndLine();
+    }
 
     // Finished lines (a pending partial line is not included).
     const std::vector<std::string>& Lines() const { return lines_; }

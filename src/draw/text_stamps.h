@@ -31,9 +31,9 @@ public:
         double fontScale = 1.0;  // the canvas font at this scale and boldness
         bool bold = false;
         QRgb colour = 0;
-        QRgb back = 0;      // the plain background under it
+        QRgb back = 0;          // the plain background under it
         double fx = 0, fy = 0;  // where it starts within its pixel
-        int hints = 0;      // the painter's render hints
+        int hints = 0;          // the painter's render hints
         bool operator==(const Key& o) const {
             return text == o.text && fontScale == o.fontScale && bold == o.bold && colour == o.colour &&
                    back == o.back && fx == o.fx && fy == o.fy && hints == o.hints;
@@ -63,11 +63,11 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     struct Entry {
-        std::uint64_t used = 0;  // when last looked up (a count of look-ups)
-        bool kept = false;     // `pixels` hold the stamp
-        bool useless = false;  // never worth a stamp (nothing drawn, too wide)
-        QRect changed;         // relative to the starting pixel
-        QRect check;           // must be plain for the stamp to hold
+        std::uint64_t used = 0;    // when last looked up (a count of look-ups)
+        bool kept = false;         // `pixels` hold the stamp
+        bool useless = false;      // never worth a stamp (nothing drawn, too wide)
+        QRect changed;             // relative to the starting pixel
+        QRect check;               // must be plain for the stamp to hold
         std::vector<QRgb> pixels;  // `changed`, row by row
     };
     static QRect Room(const Placement& at);  // relative to the starting pixel

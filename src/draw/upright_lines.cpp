@@ -38,8 +38,7 @@ void FillUprightLines(QImage& image, const QVector<QRect>& within, const QVector
         const QRectF r = QRectF(line.p1(), line.p2()).normalized();
         if (r.width() < penWidth)  // upright: the pen's width across, both end points included
             fill(r.center().x() - penWidth / 2, r.top(), r.center().x() + penWidth / 2, r.bottom() + 1);
-        else
-            fill(r.left(), r.center().y() - penWidth / 2, r.right() + 1, r.center().y() + penWidth / 2);
+        else fill(r.left(), r.center().y() - penWidth / 2, r.right() + 1, r.center().y() + penWidth / 2);
     }
 }
 

@@ -6,19 +6,19 @@ namespace pondrel {
 
 // Message-box button-and-icon codes and answers.
 enum MsgCode : int {
-    MbOk = 0,                     // OK only
-    MbRetryCancelStop = 21,       // Retry, Cancel, stop icon
-    MbYesNoCancelQuestion = 35,   // Yes, No, Cancel, question icon
-    MbOkCancelExclamation = 49,   // OK, Cancel, exclamation icon
+    MbOk = 0,                    // OK only
+    MbRetryCancelStop = 21,      // Retry, Cancel, stop icon
+    MbYesNoCancelQuestion = 35,  // Yes, No, Cancel, question icon
+    MbOkCancelExclamation = 49,  // OK, Cancel, exclamation icon
 };
 enum MsgAnswer : int { IdOk = 1, IdCancel = 2, IdRetry = 4, IdYes = 6, IdNo = 7 };
 
 struct FileDialogSpec {
     std::string title;
-    std::string filter;          // "Weight Files (*.wyw)"
-    std::string initialName;     // "*.wyw", "NEW.wyw"
-    std::string defaultSuffix;   // "wyw" or ""
-    std::string folder;          // start folder; "" = current
+    std::string filter;         // "Weight Files (*.wyw)"
+    std::string initialName;    // "*.wyw", "NEW.wyw"
+    std::string defaultSuffix;  // "wyw" or ""
+    std::string folder;         // start folder; "" = current
     bool fileMustExist = false;
     bool confirmReplace = false;
 };

@@ -29,7 +29,7 @@ namespace pondrel {
 
 namespace {
 
-constexpr int kTemporaryTries = 64;     // then the folder is given up on
+constexpr int kTemporaryTries = 64;  // then the folder is given up on
 constexpr std::size_t kRandomChars = 8;
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 // A save takes well under a second; a temporary this old was left by one
@@ -61,10 +61,10 @@ std::function<std::string()>& NameSource() {
 std::string RandomPart() {
     if (NameSource()) return NameSource()().substr(0, kRandomChars);
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937_64 random(std::random_device{}() ^
-                                  static_cast<std::uint64_t>(
-                                      std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                                  static_cast<std::uint64_t>(getpid()));
+    static std::mt19937_64 random(
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        static_cast<std::uint64_t>(getpid()));
     std::string part;
     for (std::size_t i = 0; i < kRandomChars; ++i) part += kChars[random() % (sizeof kChars - 1)];
     return part;
@@ -75,8 +75,7 @@ std::string RandomPart() {
 std::string NamePart(const std::string& name, std::size_t nameMax, std::size_t tailSize) {
     const std::size_t extra = 2 + kRandomChars + tailSize;
     std::size_t keep = nameMax > extra ? std::min(name.size(), nameMax - extra) : 0;
-    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
-        --keep;
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
     return name.substr(0, keep);
 }
 
@@ -97,8 +96,8 @@ std::string CopyName(const std::string& name, std::size_t nameMax) {
 
 // Creates a new file exclusively under a fresh name from `makeName`; -1
 // with `err` set when none could be made.
-int CreateFresh(const std::string& folder, const std::function<std::string()>& makeName, mode_t mode,
-                std::string& made, int& err) {
+int CreateFresh(const std::string& folder, const std::function<std::string()>& makeName, mode_t mode, std::string& made,
+                int& err) {
     int fd = -1;
     for (int tries = 0; tries < kTemporaryTries && fd < 0; ++tries) {
         made = JoinPath(folder, makeName());
@@ -114,8 +113,7 @@ int CreateFresh(const std::string& folder, const std::function<std::string()>& m
 bool WriteAll(int fd, const std::string& content, off_t offset, int& err) {
     std::size_t done = 0;
     while (done < content.size()) {
-        const ssize_t n = pwrite(fd, content.data() + done, content.size() - done,
-                                 offset + static_cast<off_t>(done));
+        const ssize_t n = pwrite(fd, content.data() + done, content.size() - done, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             err = errno;
@@ -159,8 +157,8 @@ std::string FlushFolder(const std::string& path, const std::string& folder) {
     const std::string saved = "The file " + Escaped(path) + " was saved, but may not be on disk yet: ";
     const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
-        return JoinSentences({saved + "the folder " + Escaped(folder) + " could not be opened to flush it (" +
-                              Why(errno) + ")"});
+        return JoinSentences(
+            {saved + "the folder " + Escaped(folder) + " could not be opened to flush it (" + Why(errno) + ")"});
     const int flushed = fsync(dir) == 0 ? 0 : errno;
     close(dir);
     if (flushed == 0) return {};
@@ -220,8 +218,7 @@ void TakeAttributes(int fd, const std::string& from, const struct stat& old) {
     if (fchown(fd, old.st_uid, old.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     // A file without an ACL of its own gets none from the folder's default
     // ACL either: its permissions alone say who may read it.
-    if (lgetxattr(from.c_str(), kAccessAcl, nullptr, 0) < 0 && errno == ENODATA)
-        (void)fremovexattr(fd, kAccessAcl);
+    if (lgetxattr(from.c_str(), kAccessAcl, nullptr, 0) < 0 && errno == ENODATA) (void)fremovexattr(fd, kAccessAcl);
     CopyAttributes(from, fd);
     mode_t mode = old.st_mode & 07777;
     struct stat now {};
@@ -256,11 +253,9 @@ void Identify(int fd, FileIdentity* saved) {
 }
 
 // For a folder that refuses new files: the file is rewritten where it is.
-FileResult WriteInPlace(const std::string& path, const std::string& target,
-                        const std::string& content, const std::string& folder, int refused,
-                        const struct stat& old, FileIdentity* saved) {
-    const std::string because =
-        "the folder " + Escaped(folder) + " does not allow new files (" + Why(refused) + ")";
+FileResult WriteInPlace(const std::string& path, const std::string& target, const std::string& content,
+                        const std::string& folder, int refused, const struct stat& old, FileIdentity* saved) {
+    const std::string because = "the folder " + Escaped(folder) + " does not allow new files (" + Why(refused) + ")";
     const int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return WriteFailure(path, because + ", and the file cannot be written: " + Why(errno));
     int err = 0;
@@ -273,8 +268,7 @@ FileResult WriteInPlace(const std::string& path, const std::string& target,
     if (written) Identify(fd, saved);
     const bool closed = CloseChecked(fd, err);
     if (written && closed) return FileResult::Success();
-    FileResult r = WriteFailure(
-        path, Why(err) + " while the file was written in place, because " + because);
+    FileResult r = WriteFailure(path, Why(err) + " while the file was written in place, because " + because);
     r.partlyWritten = true;
     return r;
 }
@@ -302,16 +296,17 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& name, 
 
 // A file with more than one name: written in place, so that every name
 // sees the new text, after a complete copy of the old text beside it.
-FileResult WriteLinkedInPlace(const std::string& path, const std::string& target,
-                              const std::string& content, const std::string& folder,
-                              std::size_t nameMax, const struct stat& old, FileIdentity* saved) {
+FileResult WriteLinkedInPlace(const std::string& path, const std::string& target, const std::string& content,
+                              const std::string& folder, std::size_t nameMax, const struct stat& old,
+                              FileIdentity* saved) {
     const std::string linked = "it has more than one name (hard links), so it is written in place";
     const int fd = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return WriteFailure(path, linked + ", and it cannot be read for a copy of its old text: " + Why(errno));
     // (a read that fails part-way is said as a copy that could not be made)
     int err = 0;
     std::string copy;
-    const int copyFd = CreateFresh(folder, [&] { return CopyName(NameOf(target), nameMax); }, 0600, copy, err);
+    const int copyFd = CreateFresh(
+        folder, [&] { return CopyName(NameOf(target), nameMax); }, 0600, copy, err);
     if (copyFd < 0) {
         close(fd);
         // A folder that takes no new file at all is written in place as
@@ -336,8 +331,8 @@ FileResult WriteLinkedInPlace(const std::string& path, const std::string& target
         return WriteFailure(path, linked + ", and there is no room for the new text: " + Why(err));
     }
     if (!written || !closed) {
-        FileResult r = WriteFailure(path, Why(err) + " while " + linked + ". A copy of its old text is kept as " +
-                                              Escaped(copy));
+        FileResult r = WriteFailure(
+            path, Why(err) + " while " + linked + ". A copy of its old text is kept as " + Escaped(copy));
         r.partlyWritten = true;
         return r;
     }
@@ -357,8 +352,7 @@ void SetTemporaryNameSource(std::function<std::string()> next) { NameSource() = 
 // check again, rename, flush the folder), each failure ending the save at
 // its own step with its own message and its own clean-up. Split, the
 // clean-up of each step would be spread over several functions.
-FileResult ReplaceFileAtomically(const std::string& path, const std::string& content,
-                                 const SaveOptions& options) {
+FileResult ReplaceFileAtomically(const std::string& path, const std::string& content, const SaveOptions& options) {
     if (path.empty() || path.find('\0') != std::string::npos)
         return WriteFailure("\"" + path + "\"", "the name is not a valid file name");
     const SaveTarget followed = FollowLinksForSave(path);
@@ -403,7 +397,8 @@ FileResult ReplaceFileAtomically(const std::string& path, const std::string& con
     const mode_t mode = exists ? 0600 : 0666;
     std::string temp;
     int err = 0;
-    const int fd = CreateFresh(folder, [&] { return TemporaryName(NameOf(target), nameMax); }, mode, temp, err);
+    const int fd = CreateFresh(
+        folder, [&] { return TemporaryName(NameOf(target), nameMax); }, mode, temp, err);
     if (fd < 0) {
         if (exists && (err == EACCES || err == EPERM))
             return WriteInPlace(path, target, content, folder, err, old, options.saved);

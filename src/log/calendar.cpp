@@ -39,9 +39,7 @@ Date DateOfDayNumber(double dayNumber) {
     return Date{ToInt(m), ToInt(d), ToInt(y)};
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int WeekdayOfDayNumber(double dayNumber) {
     // Day number 0 fell on a Monday; (J + 1) mod 7 is 0 on Sundays.

@@ -142,8 +142,7 @@ FieldReader::Status FieldReader::ReadNumber(double& value) {
     double v = 0;
     if (!ParseDecimal(field, v)) return Status::NotANumber;
     const double a = std::fabs(v);
-    if (a != 0 && (a >= kPlainSafe || a < 1 / kPlainSafe) &&
-        RoundTripNumText(v).size() > kMaxNumberField)
+    if (a != 0 && (a >= kPlainSafe || a < 1 / kPlainSafe) && RoundTripNumText(v).size() > kMaxNumberField)
         return Status::TooManyDigits;
     value = v;
     return Status::Ok;
@@ -313,7 +312,8 @@ FileResult ReadFileFields(const std::string& path, const std::string& kind,
     FieldReader fields(file);
     FileResult result = read(fields);
     if (!file.ReadStatus()) return file.ReadStatus();
-    if (!result) return FileResult::Failure(JoinSentences({kind + " " + Escaped(path) + " cannot be used", result.error}));
+    if (!result)
+        return FileResult::Failure(JoinSentences({kind + " " + Escaped(path) + " cannot be used", result.error}));
     return result;
 }
 

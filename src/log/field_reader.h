@@ -83,7 +83,6 @@ bool ParseDecimal(std::string_view text, double& value);
 // of the content after "<kind> P cannot be used" (kind: "The weight file").
 // `identity`, when given, gets the file's identity as opened.
 FileResult ReadFileFields(const std::string& path, const std::string& kind,
-                          const std::function<FileResult(FieldReader&)>& read,
-                          FileIdentity* identity = nullptr);
+                          const std::function<FileResult(FieldReader&)>& read, FileIdentity* identity = nullptr);
 
 }  // namespace pondrel

@@ -7,7 +7,7 @@ namespace pondrel {
 // Never to be dropped unread: a failure nobody looks at is reported as success.
 struct [[nodiscard]] FileResult {
     bool ok = true;
-    std::string error;          // empty when ok
+    std::string error;           // empty when ok
     bool partlyWritten = false;  // a failed save had begun overwriting the file in place
     // A save refused because the file is no longer the one read (the caller
     // may ask and save again without the check).

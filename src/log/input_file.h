@@ -40,7 +40,6 @@ inline constexpr std::size_t kWholeFileLimit = 16u << 20;
 
 // Reads a whole regular file of at most `maxBytes` bytes; failure
 // descriptions say what went wrong.
-FileResult ReadWholeFile(const std::string& path, std::string& content,
-                         std::size_t maxBytes = kWholeFileLimit);
+FileResult ReadWholeFile(const std::string& path, std::string& content, std::size_t maxBytes = kWholeFileLimit);
 
 }  // namespace pondrel

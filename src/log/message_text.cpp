@@ -15,11 +15,10 @@ bool Invisible(unsigned cp) {
     static constexpr struct {
         unsigned first, last;
     } kRanges[] = {
-        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
-        {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},
-        {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
-        {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
-        {0xE0000, 0xE0FFF},
+        {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+        {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+        {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFB}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
     };
     for (const auto& r : kRanges)
         if (cp >= r.first && cp <= r.last) return true;
@@ -57,8 +56,7 @@ std::string JoinSentences(std::initializer_list<std::string_view> parts) {
         while (!part.empty() && (part.back() == ' ' || part.back() == '\n')) part.remove_suffix(1);
         while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
         // A reason that already ends with a full stop ends once.
-        while (part.size() >= 2 && part.back() == '.' && EndsSentence(part[part.size() - 2]))
-            part.remove_suffix(1);
+        while (part.size() >= 2 && part.back() == '.' && EndsSentence(part[part.size() - 2])) part.remove_suffix(1);
         if (part.empty()) continue;
         if (!out.empty()) out += ' ';
         out += part;

@@ -45,10 +45,8 @@ bool ShortPlain(double a, Decimal& d) {
 // `significant` receives the number of significant digits.
 Decimal Scientific(double a, int precision, std::size_t& significant) {
     char buf[64];
-    const auto res = precision < 0
-                         ? std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific)
-                         : std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
-                                         precision);
+    const auto res = precision < 0 ? std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific)
+                                   : std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision);
     const std::string s(buf, res.ptr);
     const std::size_t e = s.find('e');
     std::string digits;
@@ -86,8 +84,7 @@ std::string Plain(const Decimal& d) {
 
 // Rounds the decimal to `places` fraction digits, halves away from zero.
 // Returns the integer digits (no leading zeros) and exactly `places` digits.
-void RoundDecimal(const Decimal& d, std::size_t places, std::string& intDigits,
-                  std::string& fracDigits) {
+void RoundDecimal(const Decimal& d, std::size_t places, std::string& intDigits, std::string& fracDigits) {
     std::string frac = d.fracPart;
     const bool up = frac.size() > places && frac[places] >= '5';
     frac.resize(places, '0');
@@ -140,17 +137,14 @@ std::string FormatDecimal(const Decimal& decimal, bool valueNegative, const std:
     std::size_t fracSlots = 0;
     for (std::size_t i = 0; i < picture.size(); ++i) {
         if (picture[i] != '0' && picture[i] != '#') continue;
-        if (point == std::string::npos || i < point)
-            ++intSlots;
-        else
-            ++fracSlots;
+        if (point == std::string::npos || i < point) ++intSlots;
+        else ++fracSlots;
     }
 
     std::string intDigits, fracDigits;
     RoundDecimal(decimal, fracSlots, intDigits, fracDigits);
-    const bool negative =
-        valueNegative && (intDigits.find_first_not_of('0') != std::string::npos ||
-                      fracDigits.find_first_not_of('0') != std::string::npos);
+    const bool negative = valueNegative && (intDigits.find_first_not_of('0') != std::string::npos ||
+                                            fracDigits.find_first_not_of('0') != std::string::npos);
 
     // Fraction digits at trailing '#' places are dropped when zero.
     std::string fracKinds;
@@ -158,8 +152,7 @@ std::string FormatDecimal(const Decimal& decimal, bool valueNegative, const std:
         for (std::size_t i = point + 1; i < picture.size(); ++i)
             if (picture[i] == '0' || picture[i] == '#') fracKinds += picture[i];
     std::size_t fracShown = fracSlots;
-    while (fracShown > 0 && fracKinds[fracShown - 1] == '#' && fracDigits[fracShown - 1] == '0')
-        --fracShown;
+    while (fracShown > 0 && fracKinds[fracShown - 1] == '#' && fracDigits[fracShown - 1] == '0') --fracShown;
 
     std::string out;
     bool signPlaced = !negative;

@@ -63,8 +63,7 @@ void RFile_Update(RecentFiles& recent, const std::string& NewFile) {
             f[static_cast<std::size_t>(k)] = f[static_cast<std::size_t>(k - 1)];
         f[0] = NewFile;
     } else if (j > 0) {
-        for (int k = j - 1; k >= 0; --k)
-            f[static_cast<std::size_t>(k) + 1] = f[static_cast<std::size_t>(k)];
+        for (int k = j - 1; k >= 0; --k) f[static_cast<std::size_t>(k) + 1] = f[static_cast<std::size_t>(k)];
         f[0] = NewFile;
     }
 }
@@ -74,10 +73,8 @@ std::string RecentFilesText(const RecentFiles& recent) {
     for (const auto& path : recent.RecentFile) {
         // A quoted field ends at the next quote, so a path holding one is
         // written as it stands (the reader takes it up to the line end).
-        if (path.find('"') != std::string::npos)
-            text += path + "\r\n";
-        else
-            text += "\"" + path + "\"\r\n";
+        if (path.find('"') != std::string::npos) text += path + "\r\n";
+        else text += "\"" + path + "\"\r\n";
     }
     return text;
 }

@@ -36,7 +36,7 @@ void PushComponents(std::deque<std::string>& rest, const std::string& path) {
 
 std::string UserName(uid_t uid) {
     std::vector<char> buffer(16384);
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
         return "the user " + Escaped(found->pw_name);

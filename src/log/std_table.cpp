@@ -51,9 +51,8 @@ FileResult LoadStdTableFields(FieldReader& reader, StdTableData& table) {
         double v = 0;
         const auto s = reader.ReadNumber(v);
         if (s == FieldReader::Status::EndOfFile)
-            return FileResult::Failure(Where(reader) + "the table ends before value " +
-                                       std::to_string(i + 1) + " of " + std::to_string(kValues) +
-                                       ".");
+            return FileResult::Failure(Where(reader) + "the table ends before value " + std::to_string(i + 1) + " of " +
+                                       std::to_string(kValues) + ".");
         if (s != FieldReader::Status::Ok)
             return FileResult::Failure(Where(reader) + "the table value " + reader.Problem(s) + ".");
         // The stored figures include clothing; the program works without it.
@@ -64,16 +63,16 @@ FileResult LoadStdTableFields(FieldReader& reader, StdTableData& table) {
         std::string name;
         const auto named = reader.ReadText(name);
         if (named == FieldReader::Status::TooLong)
-            return FileResult::Failure(Where(reader) + "the name of month " + std::to_string(m) +
-                                       " " + reader.Problem(named) + ".");
+            return FileResult::Failure(Where(reader) + "the name of month " + std::to_string(m) + " " +
+                                       reader.Problem(named) + ".");
         if (named != FieldReader::Status::Ok)
-            return FileResult::Failure(Where(reader) + "the table ends before the name of month " +
-                                       std::to_string(m) + ".");
+            return FileResult::Failure(Where(reader) + "the table ends before the name of month " + std::to_string(m) +
+                                       ".");
         // A name is shown on every date of the program: a control byte in
         // it would reach the screen and the printer as it stands.
         if (HoldsControlCharacter(name))
-            return FileResult::Failure(Where(reader) + "the name " + Quoted(name) + " of month " +
-                                       std::to_string(m) + " holds a control character.");
+            return FileResult::Failure(Where(reader) + "the name " + Quoted(name) + " of month " + std::to_string(m) +
+                                       " holds a control character.");
         table.MonthName[m] = name;
         double days = 0;
         const auto s = reader.ReadNumber(days);
@@ -81,13 +80,12 @@ FileResult LoadStdTableFields(FieldReader& reader, StdTableData& table) {
             return FileResult::Failure(Where(reader) + "the table ends before the length of month " +
                                        std::to_string(m) + ".");
         if (s != FieldReader::Status::Ok)
-            return FileResult::Failure(Where(reader) + "the length of month " + std::to_string(m) +
-                                       " " + reader.Problem(s) + ".");
+            return FileResult::Failure(Where(reader) + "the length of month " + std::to_string(m) + " " +
+                                       reader.Problem(s) + ".");
         // Every date check and calendar counts on a real month length.
         if (days != std::floor(days) || days < 1 || days > 31)
-            return FileResult::Failure(Where(reader) + "the length " + Quoted(reader.LastField()) +
-                                       " of month " + std::to_string(m) +
-                                       " is not a whole number from 1 to 31.");
+            return FileResult::Failure(Where(reader) + "the length " + Quoted(reader.LastField()) + " of month " +
+                                       std::to_string(m) + " is not a whole number from 1 to 31.");
         table.MonthDays[m] = days;
     }
     return FileResult::Success();
@@ -105,19 +103,15 @@ FileResult LoadStdTable(const std::string& path, StdTableData& table) {
                           [&table](FieldReader& fields) { return LoadStdTableFields(fields, table); });
 }
 
-WeightRange StdWeightRange(const StdTableData& table, int sex, int build, int heightFeet,
-                           int heightInches) {
+WeightRange StdWeightRange(const StdTableData& table, int sex, int build, int heightFeet, int heightInches) {
     if (sex < 0 || sex > 1 || build < 0 || build > 2) return {};
     const int h = 12 * heightFeet + heightInches;
     // Heights beyond the table use its first or last row.
     const int r = std::clamp(h - 54, 0, kRows - 1);
     const int c = (1 - sex) * 6 + build * 2 + 1;
     const auto& row = table.StdTable[static_cast<std::size_t>(r)];
-    auto whole = [](double v) {
-        return static_cast<int>(std::clamp(RoundHalfEven(v), -32768.0, 32767.0));
-    };
-    return WeightRange{whole(row[static_cast<std::size_t>(c)]),
-                       whole(row[static_cast<std::size_t>(c) + 1])};
+    auto whole = [](double v) { return static_cast<int>(std::clamp(RoundHalfEven(v), -32768.0, 32767.0)); };
+    return WeightRange{whole(row[static_cast<std::size_t>(c)]), whole(row[static_cast<std::size_t>(c) + 1])};
 }
 
 }  // namespace pondrel

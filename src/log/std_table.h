@@ -31,7 +31,6 @@ struct WeightRange {
 
 // Standard range for a profile. A height outside the table (54..80 in)
 // uses the nearest row.
-WeightRange StdWeightRange(const StdTableData& table, int sex, int build,
-                           int heightFeet, int heightInches);
+WeightRange StdWeightRange(const StdTableData& table, int sex, int build, int heightFeet, int heightInches);
 
 }  // namespace pondrel

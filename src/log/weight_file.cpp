@@ -24,10 +24,8 @@ void AppendNum(std::string& out, double v) {
     const std::size_t n = static_cast<std::size_t>(res.ptr - buf);
     bool plain = res.ec == std::errc() && n <= 15 && buf[0] != '-' && !(buf[0] == '0' && n > 1);
     for (std::size_t i = 0; plain && i < n; ++i) plain = buf[i] != 'e';
-    if (plain)
-        out.append(buf, n);
-    else
-        out += Num(v);
+    if (plain) out.append(buf, n);
+    else out += Num(v);
 }
 
 std::string LinePrefix(int line) { return "Line " + std::to_string(line) + ": "; }
@@ -62,9 +60,7 @@ public:
     }
 
     // A value that was read but may not be used.
-    void Reject(const std::string& what) {
-        error_ = LinePrefix(reader_.Line()) + what;
-    }
+    void Reject(const std::string& what) { error_ = LinePrefix(reader_.Line()) + what; }
     // The rejected value as the file spells it.
     std::string ShownValue(double value) const {
         return reader_.LastField().empty() ? NumTextTrim(value) : Shown(reader_.LastField());
@@ -78,8 +74,7 @@ private:
         // lines than that (its records spread otherwise).
         if (s == FieldReader::Status::EndOfFile)
             error_ = LinePrefix(std::min(line, reader_.Line())) + "the file ends before the " + f + ".";
-        else
-            error_ = LinePrefix(reader_.Line()) + "the " + f + " " + reader_.Problem(s) + ".";
+        else error_ = LinePrefix(reader_.Line()) + "the " + f + " " + reader_.Problem(s) + ".";
     }
 
     FieldReader& reader_;
@@ -100,9 +95,8 @@ std::string WeightFileText(WeightLog& log) {
     }
     std::string t;
     t.reserve(64 + listed.size() * 16);
-    t += std::to_string(log.Sex) + "," + std::to_string(log.Build) + "," +
-         std::to_string(log.HeightFeet) + "," + std::to_string(log.HeightInches) + "," +
-         std::to_string(log.Age) + "\r\n";
+    t += std::to_string(log.Sex) + "," + std::to_string(log.Build) + "," + std::to_string(log.HeightFeet) + "," +
+         std::to_string(log.HeightInches) + "," + std::to_string(log.Age) + "\r\n";
     t += Num(log.StartMonth) + "," + Num(log.StartDay) + "," + Num(log.StartYear) + "\r\n";
     t += Num(log.StartWeight) + "\r\n";
     t += Num(log.GoalMonth) + "," + Num(log.GoalDay) + "," + Num(log.GoalYear) + "\r\n";
@@ -140,8 +134,7 @@ FileResult ReadWeightFields(FieldReader& fields, WeightLog& log) {
     log.Sex = sex;
     if (!r.Int16(1, "build", build)) return fail();
     if (build < 0 || build > 2) {
-        r.Reject("the build " + r.ShownValue(build) +
-                 " is not 0 (small), 1 (medium) or 2 (large).");
+        r.Reject("the build " + r.ShownValue(build) + " is not 0 (small), 1 (medium) or 2 (large).");
         return fail();
     }
     log.Build = build;
@@ -176,12 +169,10 @@ FileResult ReadWeightFields(FieldReader& fields, WeightLog& log) {
     log.ComputePlanSpan();
     // Years so large that the day arithmetic overflows give no length at all.
     if (!std::isfinite(log.DayCount))
-        return FileResult::Failure(LinePrefix(4) +
-                                   "the start and goal years are too large for a plan length.");
+        return FileResult::Failure(LinePrefix(4) + "the start and goal years are too large for a plan length.");
     if (log.DayCount > kMaxPlanDays)
-        return FileResult::Failure(LinePrefix(4) + "the goal date makes the plan " +
-                                   NumTextTrim(log.DayCount) + " days long, more than " +
-                                   std::to_string(kMaxPlanDays) + ".");
+        return FileResult::Failure(LinePrefix(4) + "the goal date makes the plan " + NumTextTrim(log.DayCount) +
+                                   " days long, more than " + std::to_string(kMaxPlanDays) + ".");
     for (int k = 1; k <= log.DayCount; ++k) log.Weights[static_cast<std::size_t>(k)] = 0;
 
     if (!r.Number(6, "number of weight records", log.EntryCount)) return fail();
@@ -194,8 +185,8 @@ FileResult ReadWeightFields(FieldReader& fields, WeightLog& log) {
     if (log.EntryCount > most) {
         r.Reject("the file announces " + r.ShownValue(log.EntryCount) + " weight records, more than the " +
                  NumTextTrim(most) +
-                 (hasDays ? " days of its plan." : " day numbers (0 to " + std::to_string(kMaxPlanDays) +
-                                                      ") a record may name."));
+                 (hasDays ? " days of its plan."
+                          : " day numbers (0 to " + std::to_string(kMaxPlanDays) + ") a record may name."));
         return fail();
     }
 
@@ -205,8 +196,7 @@ FileResult ReadWeightFields(FieldReader& fields, WeightLog& log) {
         if (!r.Number(line, "day number", day)) return fail();
         const double k = RoundHalfEven(day);
         if (k < 0 || k > kMaxPlanDays) {
-            r.Reject("the day number " + r.ShownValue(day) + " is outside 0 to " +
-                     std::to_string(kMaxPlanDays) + ".");
+            r.Reject("the day number " + r.ShownValue(day) + " is outside 0 to " + std::to_string(kMaxPlanDays) + ".");
             return fail();
         }
         if (!r.Number(line, "weight", weight)) return fail();

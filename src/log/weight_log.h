@@ -9,8 +9,8 @@ inline constexpr int kMaxPlanDays = 1850;
 
 // The one document of the program: plan, profile and daily weights.
 struct WeightLog {
-    std::int16_t Sex = 0;           // 0 female, 1 male
-    std::int16_t Build = 1;         // 0 small, 1 medium, 2 large
+    std::int16_t Sex = 0;    // 0 female, 1 male
+    std::int16_t Build = 1;  // 0 small, 1 medium, 2 large
     std::int16_t HeightFeet = 5;
     std::int16_t HeightInches = 6;  // 0 to 11
     std::int16_t Age = 30;

@@ -48,8 +48,7 @@ int KeyCodeOf(const QKeyEvent& e) {
 
 class KeyFilter : public QObject {
 public:
-    KeyFilter(QObject* parent, std::function<bool(QKeyEvent&)> onKey)
-        : QObject(parent), onKey_(std::move(onKey)) {}
+    KeyFilter(QObject* parent, std::function<bool(QKeyEvent&)> onKey) : QObject(parent), onKey_(std::move(onKey)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -117,13 +116,9 @@ protected:
 private:
     struct PassingOnly : QValidator {
         using QValidator::QValidator;
-        State validate(QString& input, int&) const override {
-            return Passing(input) == input ? Acceptable : Invalid;
-        }
+        State validate(QString& input, int&) const override { return Passing(input) == input ? Acceptable : Invalid; }
     };
-    static QString Passing(const QString& text) {
-        return QString::fromStdString(WeightTextPasses(text.toStdString()));
-    }
+    static QString Passing(const QString& text) { return QString::fromStdString(WeightTextPasses(text.toStdString())); }
     // Nothing that passes leaves the box as it was, the selection included.
     void InsertPassing(const QString& text) {
         const QString kept = Passing(text);
@@ -203,8 +198,8 @@ void EditorPanel::Impl::Build() {
 void EditorPanel::Impl::PlaceWeightBox() {
     // The box lies exactly over the selected row's weight cell, whatever the
     // font's width of "999.9" is on this screen.
-    ctx.canvas.Place(wtext, QRectF(kWeightRight - CellWidth() - 1.0, (win.r + 2) * kRowHeight, CellWidth() + 1.0,
-                                   kRowHeight));
+    ctx.canvas.Place(wtext,
+                     QRectF(kWeightRight - CellWidth() - 1.0, (win.r + 2) * kRowHeight, CellWidth() + 1.0, kRowHeight));
 }
 
 void EditorPanel::Impl::ShowSelected() {
@@ -312,9 +307,7 @@ void EditorPanel::Impl::OnDone(int index) {
     wtext->setFocus();
 }
 
-EditorPanel::EditorPanel(PanelContext context) : impl_(std::make_unique<Impl>(std::move(context))) {
-    impl_->Build();
-}
+EditorPanel::EditorPanel(PanelContext context) : impl_(std::make_unique<Impl>(std::move(context))) { impl_->Build(); }
 
 EditorPanel::~EditorPanel() = default;
 

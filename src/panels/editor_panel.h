@@ -14,6 +14,7 @@ public:
     void Paint() override;
     void MousePress(double x, double y, Qt::MouseButton button) override;
     bool Commit() override;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

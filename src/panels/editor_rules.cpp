@@ -21,9 +21,7 @@ double WeightOf(const WeightLog& log, int day) {
     return log.Weights[static_cast<std::size_t>(day)];
 }
 
-Date DateOfPlanDay(const WeightLog& log, int day) {
-    return DateOfDayNumber(log.StartDayNumber + day - 1);
-}
+Date DateOfPlanDay(const WeightLog& log, int day) { return DateOfDayNumber(log.StartDayNumber + day - 1); }
 
 double CellWidth(Canvas& canvas) { return canvas.TextWidth(kWeightSample); }
 
@@ -227,8 +225,8 @@ namespace {
 
 // Rows first..last of the window (from 1), each with its date, weight cell
 // and goal.
-void DrawRows(Canvas& canvas, const WeightLog& log, const StdTableData& table, const EditorWindow& w,
-              int first, int last) {
+void DrawRows(Canvas& canvas, const WeightLog& log, const StdTableData& table, const EditorWindow& w, int first,
+              int last) {
     Date date = DateOfPlanDay(log, w.f);
     for (int row = 1; row <= last; ++row) {
         const int day = w.f + row - 1;
@@ -250,8 +248,7 @@ void DrawRows(Canvas& canvas, const WeightLog& log, const StdTableData& table, c
 
 }  // namespace
 
-void DrawListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table,
-                  const EditorWindow& w) {
+void DrawListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table, const EditorWindow& w) {
     // A unit past the texts' right edges, in the list box's own colour: a
     // last glyph's smoothed edge may colour the pixel there.
     canvas.FillBox(136, 42, 233, 308, QB(1));
@@ -272,8 +269,7 @@ void DrawDay(Canvas& canvas, const CalendarMonth& cal, int day, bool highlighted
 
 }  // namespace
 
-void DrawCalendar(Canvas& canvas, const StdTableData& table, int month, int year, int h,
-                  CalendarShown& shown) {
+void DrawCalendar(Canvas& canvas, const StdTableData& table, int month, int year, int h, CalendarShown& shown) {
     const CalendarMonth cal = MakeCalendarMonth(table, month, year);
     ClearCells(canvas, 16, 10, 49, 14);
     ShadowBox(canvas, 16, 4 + cal.weekRows, 49, 14, QB(0), QB(12));
@@ -290,8 +286,7 @@ void DrawCalendar(Canvas& canvas, const StdTableData& table, int month, int year
     shown = CalendarShown{month, year, h};
 }
 
-void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h,
-                           CalendarShown& shown) {
+void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h, CalendarShown& shown) {
     const CalendarMonth cal = MakeCalendarMonth(table, shown.month, shown.year);
     canvas.SetFontScale(0.8);
     if (shown.day >= 1 && shown.day <= cal.days) {
@@ -308,8 +303,8 @@ void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h,
     shown.day = h;
 }
 
-void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table,
-                     const EditorWindow& w, EditorDrawState& drawn) {
+void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table, const EditorWindow& w,
+                     EditorDrawState& drawn) {
     if (w.f != drawn.drawnFirst) {
         DrawListRows(canvas, log, table, w);
         drawn.drawnFirst = w.f;
@@ -324,8 +319,7 @@ void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& t
     const Date date = DateOfPlanDay(log, w.s);
     if (date.month != drawn.calendar.month || date.year != drawn.calendar.year)
         DrawCalendar(canvas, table, date.month, date.year, date.day, drawn.calendar);
-    else if (date.day != drawn.calendar.day)
-        MoveCalendarHighlight(canvas, table, date.day, drawn.calendar);
+    else if (date.day != drawn.calendar.day) MoveCalendarHighlight(canvas, table, date.day, drawn.calendar);
 }
 
 }  // namespace pondrel

@@ -18,7 +18,7 @@ inline constexpr int kEditorRows = 19;      // rows of the list box
 inline constexpr int kEditorPageStep = 18;  // PageUp / PageDown and large change
 inline constexpr double kListTop = 42.0;    // top of list row 1 (text row 4)
 inline constexpr double kRowHeight = 14.0;
-inline constexpr double kWeightRight = 288.0;  // right edge of the weight column
+inline constexpr double kWeightRight = 288.0;          // right edge of the weight column
 inline constexpr const char* kWeightSample = "999.9";  // sets cell and box width
 inline constexpr double kMaxWeight = 999.0;
 
@@ -98,10 +98,10 @@ struct CalendarMonth {
 CalendarMonth MakeCalendarMonth(const StdTableData& table, int month, int year);
 
 struct CalendarCell {
-    int weekday = 1;     // 1 Sunday .. 7 Saturday
-    double column = 0;   // TextRight column
-    double row = 0;      // text row (17 = first week)
-    int colour = 11;     // palette index
+    int weekday = 1;    // 1 Sunday .. 7 Saturday
+    double column = 0;  // TextRight column
+    double row = 0;     // text row (17 = first week)
+    int colour = 11;    // palette index
 };
 CalendarCell CalendarCellOf(const CalendarMonth& cal, int day);
 
@@ -125,15 +125,12 @@ void DrawEditorFrame(Canvas& canvas);
 void DrawWeightCell(Canvas& canvas, int row, double weight);
 
 // All shown rows for days f..l (dates from the date of day f on).
-void DrawListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table,
-                  const EditorWindow& w);
+void DrawListRows(Canvas& canvas, const WeightLog& log, const StdTableData& table, const EditorWindow& w);
 
 // The calendar of a month with day h highlighted.
-void DrawCalendar(Canvas& canvas, const StdTableData& table, int month, int year, int h,
-                  CalendarShown& shown);
+void DrawCalendar(Canvas& canvas, const StdTableData& table, int month, int year, int h, CalendarShown& shown);
 // Moves the highlight within the shown month.
-void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h,
-                           CalendarShown& shown);
+void MoveCalendarHighlight(Canvas& canvas, const StdTableData& table, int h, CalendarShown& shown);
 
 // The list's drawing state between moves.
 struct EditorDrawState {
@@ -149,7 +146,7 @@ struct EditorDrawState {
 // the canvas where it can, and then only the rows that came into view), the
 // previous cell when the selected row changed and its weight may have, and
 // the calendar (whole on a new month or year, else only the highlight).
-void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table,
-                     const EditorWindow& w, EditorDrawState& drawn);
+void DrawListChanges(Canvas& canvas, const WeightLog& log, const StdTableData& table, const EditorWindow& w,
+                     EditorDrawState& drawn);
 
 }  // namespace pondrel

@@ -44,9 +44,9 @@ struct FileInfoPanel::Impl : QObject {
     int field = kNewFileField;
     bool openedForChange = false;
     PlanDays before;
-    int pending = 0;        // 0 none, 1 goal date, 2 weekly change
-    CheckMessage shown;     // the message box that is up, for repaints
-    bool settingUp = false; // scroll bar changes made by the panel itself
+    int pending = 0;         // 0 none, 1 goal date, 2 weekly change
+    CheckMessage shown;      // the message box that is up, for repaints
+    bool settingUp = false;  // scroll bar changes made by the panel itself
 
     WeightLog& Log() { return ctx.state.log; }
     const StdTableData& Table() { return ctx.state.table; }
@@ -54,8 +54,7 @@ struct FileInfoPanel::Impl : QObject {
     void Build();
     void PlaceControls();
     void ShowLabelText(int i) {
-        labels[static_cast<std::size_t>(i)]->SetValue(
-            QString::fromStdString(FileInfoLabelText(Log(), Table(), i)));
+        labels[static_cast<std::size_t>(i)]->SetValue(QString::fromStdString(FileInfoLabelText(Log(), Table(), i)));
     }
     void ShowAllLabels() {
         for (int i = 0; i < kFileInfoLabelCount; ++i) ShowLabelText(i);
@@ -134,8 +133,7 @@ void FileInfoPanel::Impl::PlaceControls() {
         canvas.SetBold(false);
         canvas.SetFontScale(1.0);
         const double width = canvas.TextWidth(spot.sample);
-        canvas.Place(labels[static_cast<std::size_t>(i)],
-                     QRectF(CellX(spot.column), CellY(spot.row), width, 14));
+        canvas.Place(labels[static_cast<std::size_t>(i)], QRectF(CellX(spot.column), CellY(spot.row), width, 14));
     }
     canvas.Place(scroll, QRectF(264, 245, 104, 14));
     canvas.Place(done, QRectF(288, 266, 64, 21));
@@ -204,8 +202,7 @@ void FileInfoPanel::Impl::OnScrollChanged(int value) {
 
 void FileInfoPanel::Impl::DrawMessage(const CheckMessage& msg) {
     Canvas& c = ctx.canvas;
-    ShadowBox(c, msg.box.width, msg.box.height, msg.box.column, msg.box.row, QB(msg.box.fill),
-              QB(msg.box.border));
+    ShadowBox(c, msg.box.width, msg.box.height, msg.box.column, msg.box.row, QB(msg.box.fill), QB(msg.box.border));
     c.SetBold(false);
     // The message is read as one text, not line by line.
     TextBlocks block(c);
@@ -260,8 +257,7 @@ void FileInfoPanel::Impl::CloseMessage(QPushButton* ok) {
     ok->hide();
     scroll->setEnabled(true);
     done->setEnabled(true);
-    ClearCells(ctx.canvas, kCheckClearArea.width, kCheckClearArea.height, kCheckClearArea.column,
-               kCheckClearArea.row);
+    ClearCells(ctx.canvas, kCheckClearArea.width, kCheckClearArea.height, kCheckClearArea.column, kCheckClearArea.row);
     pending = 0;
     scroll->setFocus(Qt::OtherFocusReason);
 }
@@ -296,15 +292,13 @@ void FileInfoPanel::Impl::OnDone() {
 
 void FileInfoPanel::Impl::DrawFrame() {
     Canvas& c = ctx.canvas;
-    ShadowBox(c, kFileInfoFrame.width, kFileInfoFrame.height, kFileInfoFrame.column,
-              kFileInfoFrame.row, QB(kFileInfoFrame.fill), QB(kFileInfoFrame.border));
+    ShadowBox(c, kFileInfoFrame.width, kFileInfoFrame.height, kFileInfoFrame.column, kFileInfoFrame.row,
+              QB(kFileInfoFrame.fill), QB(kFileInfoFrame.border));
     c.SetFontScale(1.0);
     for (const CellText& t : FileInfoCaptions(code)) {
         c.SetBold(t.bold);
-        if (t.align == CellText::Centred)
-            TextCentred(c, t.text, t.column, t.row, QB(t.colour));
-        else
-            TextAt(c, t.text, t.column, t.row, QB(t.colour));
+        if (t.align == CellText::Centred) TextCentred(c, t.text, t.column, t.row, QB(t.colour));
+        else TextAt(c, t.text, t.column, t.row, QB(t.colour));
         if (t.bold) c.SetBold(false);
     }
 }
@@ -353,8 +347,7 @@ bool FileInfoPanel::Impl::eventFilter(QObject* watched, QEvent* event) {
         for (int i = 0; i < kFileInfoLabelCount; ++i) {
             QLabel* label = labels[static_cast<std::size_t>(i)];
             if (watched != label) continue;
-            if (mouse->button() != Qt::LeftButton || !label->rect().contains(mouse->position().toPoint()))
-                return false;
+            if (mouse->button() != Qt::LeftButton || !label->rect().contains(mouse->position().toPoint())) return false;
             SelectField(FieldOfLabel(i));
             if (scroll->isEnabled()) scroll->setFocus(Qt::MouseFocusReason);
             return true;

@@ -97,8 +97,8 @@ std::string FileInfoLabelText(const WeightLog& log, const StdTableData& table, i
 
 std::string FileInfoLabelName(int labelIndex) {
     static const char* const kNames[kFileInfoLabelCount] = {
-        "Start month", "Start day", "Start year", "Start weight", "Goal month", "Goal day", "Goal year",
-        "Goal weight", "Sex",       "Age",       "Height feet", "Height inches", "Build"};
+        "Start month", "Start day", "Start year", "Start weight", "Goal month",    "Goal day", "Goal year",
+        "Goal weight", "Sex",       "Age",        "Height feet",  "Height inches", "Build"};
     if (labelIndex < 0 || labelIndex >= kFileInfoLabelCount) return {};
     return kNames[labelIndex];
 }
@@ -110,8 +110,7 @@ std::string FileInfoFieldName(int field) {
 }
 
 std::string FileInfoFieldValue(const WeightLog& log, const StdTableData& table, int field) {
-    if (field == FieldHeight)
-        return NumTextTrim(log.HeightFeet) + " ft" + NumText(log.HeightInches) + " in";
+    if (field == FieldHeight) return NumTextTrim(log.HeightFeet) + " ft" + NumText(log.HeightInches) + " in";
     const std::vector<int> labels = LabelsOfField(field);
     if (labels.empty()) return {};
     std::string text = FileInfoLabelText(log, table, labels.front());
@@ -123,14 +122,12 @@ ScrollSetup FieldScroll(const WeightLog& log, const StdTableData& table, int fie
     switch (field) {
         case FieldStartMonth: return {1, 12, 1, 1, ToInt(log.StartMonth)};
         case FieldStartDay:
-            return {1, table.DaysInMonth(ToInt(log.StartMonth), ToInt(log.StartYear)), 1, 5,
-                    ToInt(log.StartDay)};
+            return {1, table.DaysInMonth(ToInt(log.StartMonth), ToInt(log.StartYear)), 1, 5, ToInt(log.StartDay)};
         case FieldStartYear: return {1950, 2200, 1, 10, ToInt(log.StartYear)};
         case FieldStartWeight: return {0, 999, 1, 10, ToInt(RoundHalfEven(log.StartWeight))};
         case FieldGoalMonth: return {1, 12, 1, 1, ToInt(log.GoalMonth)};
         case FieldGoalDay:
-            return {1, table.DaysInMonth(ToInt(log.GoalMonth), ToInt(log.GoalYear)), 1, 5,
-                    ToInt(log.GoalDay)};
+            return {1, table.DaysInMonth(ToInt(log.GoalMonth), ToInt(log.GoalYear)), 1, 5, ToInt(log.GoalDay)};
         case FieldGoalYear: return {1950, 2200, 1, 10, ToInt(log.GoalYear)};
         case FieldGoalWeight: return {0, 999, 1, 10, ToInt(RoundHalfEven(log.GoalWeight))};
         case FieldSex: return {0, 1, 1, 1, log.Sex};
@@ -193,8 +190,7 @@ std::vector<int> StoreFieldValue(WeightLog& log, const StdTableData& table, int 
 std::vector<CellText> FileInfoCaptions(int code) {
     const int heading = 14, caption = 11;
     std::vector<CellText> t;
-    t.push_back({code == 2 ? "CHANGE FILE INFO" : "NEW WEIGHT FILE", 40.5, 4.75, heading,
-                 CellText::Centred, true});
+    t.push_back({code == 2 ? "CHANGE FILE INFO" : "NEW WEIGHT FILE", 40.5, 4.75, heading, CellText::Centred, true});
     t.push_back({"Start:", 40.5, 6, caption, CellText::Centred, false});
     t.push_back({"Goal:", 40.5, 9, caption, CellText::Centred, false});
     t.push_back({"Profile:", 40.5, 12, caption, CellText::Centred, false});

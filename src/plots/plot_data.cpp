@@ -176,8 +176,7 @@ int SkipToRecordedDay(const WeightLog& log, int value, int prev, int first, int 
     const int step = c > prev ? 1 : (c < prev ? -1 : 0);
     // The previous cursor always sits on a recorded day, so a standing
     // cursor needs no search.
-    while (step != 0 && log.Weights[static_cast<std::size_t>(c)] == 0 && c != first && c != last)
-        c += step;
+    while (step != 0 && log.Weights[static_cast<std::size_t>(c)] == 0 && c != first && c != last) c += step;
     return c;
 }
 
@@ -185,24 +184,20 @@ namespace {
 
 std::string RateText(double perDay) {
     const double week = 7.0 * std::fabs(perDay);
-    return std::string(perDay > 0 ? "Gain" : "Lose") +
-           FormatPicture(week, week < 10 ? " 0.00" : " #0.0") + " lb/wk";
+    return std::string(perDay > 0 ? "Gain" : "Lose") + FormatPicture(week, week < 10 ? " 0.00" : " #0.0") + " lb/wk";
 }
 
-std::string LongDate(const StdTableData& table, double dayNumber) {
-    return "of " + PlotDateText(table, dayNumber);
-}
+std::string LongDate(const StdTableData& table, double dayNumber) { return "of " + PlotDateText(table, dayNumber); }
 
 }  // namespace
 
 // The results box line by line, top to bottom as it is drawn: long because
 // the box has that many lines, with few branches.
-std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& table,
-                                  const PlotData& data) {
+std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& table, const PlotData& data) {
     std::vector<BoxText> out;
     int block = 0;  // the sentence the next lines belong to
-    auto add = [&out, &block](double row, double column, BoxText::Align align, int colour,
-                              std::string text, bool bold = false) {
+    auto add = [&out, &block](double row, double column, BoxText::Align align, int colour, std::string text,
+                              bool bold = false) {
         out.push_back({row, column, align, colour, bold, std::move(text), block});
     };
     enum { Alone, Caption, Projection, AtGoal, Reach };
@@ -254,8 +249,7 @@ std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& tabl
             return out;
         }
         add(15, 63, BoxText::Left, 15, LongDate(table, goalDay) + ",");
-        add(16, 63, BoxText::Left, 15,
-            NumTextTrim(e) + " pound" + (e > 1 ? "s" : "") + " " + word);
+        add(16, 63, BoxText::Left, 15, NumTextTrim(e) + " pound" + (e > 1 ? "s" : "") + " " + word);
         add(17, 63, BoxText::Left, 15, "your goal weight");
         add(18, 63, BoxText::Left, 15, "of" + NumText(log.GoalWeight) + " pounds.");
         if (b != 0) {
@@ -264,8 +258,7 @@ std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& tabl
                 block = Reach;
                 add(19, 63, BoxText::Left, 15, "You will reach");
                 add(20, 63, BoxText::Left, 15, "your goal weight");
-                add(21, 63, BoxText::Left, 15,
-                    "on " + PlotDateText(table, log.StartDayNumber + t) + ".");
+                add(21, 63, BoxText::Left, 15, "on " + PlotDateText(table, log.StartDayNumber + t) + ".");
             }
         }
     } else {

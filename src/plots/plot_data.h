@@ -76,9 +76,9 @@ std::string CursorName(const StdTableData& table, double dayNumber, double value
 
 // The date tag above the plot for a cursor at canvas x `dayX`.
 struct DateTag {
-    double x0 = 0;      // the cursor's x, whole
-    int column = 0;     // text column of the tag text
-    bool left = false;  // tag lies left of the cursor
+    double x0 = 0;          // the cursor's x, whole
+    int column = 0;         // text column of the tag text
+    bool left = false;      // tag lies left of the cursor
     double xa = 0, xb = 0;  // box ends
     double connectTo = 0;   // x where the connector from x0 meets the box
 };
@@ -100,7 +100,6 @@ struct BoxText {
     std::string text;
     int block = 0;  // texts of one sentence share a number (0: alone)
 };
-std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& table,
-                                  const PlotData& data);
+std::vector<BoxText> ResultsTexts(const WeightLog& log, const StdTableData& table, const PlotData& data);
 
 }  // namespace pondrel

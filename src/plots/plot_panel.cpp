@@ -30,13 +30,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         SliderAction action = SliderNoAction;
         switch (event->key()) {
-        case Qt::Key_Left: case Qt::Key_Up: action = SliderSingleStepSub; break;
-        case Qt::Key_Right: case Qt::Key_Down: action = SliderSingleStepAdd; break;
-        case Qt::Key_PageUp: action = SliderPageStepSub; break;
-        case Qt::Key_PageDown: action = SliderPageStepAdd; break;
-        case Qt::Key_Home: action = SliderToMinimum; break;
-        case Qt::Key_End: action = SliderToMaximum; break;
-        default: QScrollBar::keyPressEvent(event); return;
+            case Qt::Key_Left:
+            case Qt::Key_Up: action = SliderSingleStepSub; break;
+            case Qt::Key_Right:
+            case Qt::Key_Down: action = SliderSingleStepAdd; break;
+            case Qt::Key_PageUp: action = SliderPageStepSub; break;
+            case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+            case Qt::Key_Home: action = SliderToMinimum; break;
+            case Qt::Key_End: action = SliderToMaximum; break;
+            default: QScrollBar::keyPressEvent(event); return;
         }
         triggerAction(action);
         event->accept();
@@ -241,8 +243,7 @@ void PlotPanel::Impl::DrawPlotArea() {
         c.Line(X(1), Y(Log().StartWeight), X(n), Y(Log().GoalWeight), QB(kGoalColour));
     } else {
         for (int d = data.FirstDataDay; d <= data.LastDataDay; ++d)
-            if (Log().Weights[static_cast<std::size_t>(d)] != 0)
-                c.FillBox(X(d), Y(0), X(d), Y(Value(d)), dataColour);
+            if (Log().Weights[static_cast<std::size_t>(d)] != 0) c.FillBox(X(d), Y(0), X(d), Y(Value(d)), dataColour);
         c.Line(left, Y(0), right, Y(0), QB(kGoalColour));
     }
 
@@ -293,8 +294,7 @@ void PlotPanel::Impl::DrawReadout() {
 QVector<QRectF> PlotPanel::Impl::CursorStrips(int day) {
     const double x = X(day), y = Y(Value(day));
     QVector<QRectF> strips{QRectF(QPointF(x, 44), QPointF(x, Y(data.axis.AxisMin))),
-                           QRectF(QPointF(X(0), y), QPointF(X(N() + 1), y)),
-                           QRectF(QPointF(36, 36), QPointF(468, 51))};
+                           QRectF(QPointF(X(0), y), QPointF(X(N() + 1), y)), QRectF(QPointF(36, 36), QPointF(468, 51))};
     if (IsWeight()) {
         // The radius is in horizontal units; the circle is round on screen.
         const CanvasWidget& canvas = ctx.canvas;
@@ -406,9 +406,8 @@ void PlotPanel::Impl::Close() {
 void PlotPanel::Impl::PrintPlot() {
     if (!open) return;
     const std::string title = ctx.state.doc.FileTitle;
-    RunPrintJob(ctx.dialogs, ctx.printer, C(), title, [this, &title](PrintPage& page) {
-        PrintPlotPage(page, Log(), ctx.state.table, title, data);
-    });
+    RunPrintJob(ctx.dialogs, ctx.printer, C(), title,
+                [this, &title](PrintPage& page) { PrintPlotPage(page, Log(), ctx.state.table, title, data); });
     hsbDate->setFocus();
 }
 

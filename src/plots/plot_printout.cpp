@@ -34,8 +34,8 @@ double PrintDayY(double d, double dayCount) {
     return 8.5 + 44.0 * (d - 1.0) / (dayCount - 1.0);
 }
 
-std::vector<std::string> PlotPrintLines(const WeightLog& log, const StdTableData& table,
-                                        const std::string& fileTitle, const PlotData& data) {
+std::vector<std::string> PlotPrintLines(const WeightLog& log, const StdTableData& table, const std::string& fileTitle,
+                                        const PlotData& data) {
     TextLines lines;
     lines.Line("");
     lines.Line("");
@@ -43,8 +43,7 @@ std::vector<std::string> PlotPrintLines(const WeightLog& log, const StdTableData
     lines.Line(kMargin + kPrintTitle);
     lines.Line(kMargin + "File: " + fileTitle);
 
-    const std::string caption =
-        data.kind == PlotKind::Weight ? kWeightPrintCaption : kGoalPrintCaption;
+    const std::string caption = data.kind == PlotKind::Weight ? kWeightPrintCaption : kGoalPrintCaption;
     lines.Tab(RoundColumn(47.0 - 0.5 * static_cast<double>(caption.size())));
     lines.Line(caption);
 
@@ -52,18 +51,16 @@ std::vector<std::string> PlotPrintLines(const WeightLog& log, const StdTableData
     lines.Text(kMargin + "    Date");
     LabelAt(lines, axis.AxisMin, 18.0);
     for (int i = 1; i < axis.AxisIntervals; ++i)
-        LabelAt(lines, axis.AxisMin + i * axis.AxisStep,
-                18.0 + 58.0 * i / axis.AxisIntervals);
+        LabelAt(lines, axis.AxisMin + i * axis.AxisStep, 18.0 + 58.0 * i / axis.AxisIntervals);
     LabelAt(lines, axis.AxisMax, 76.0);
     lines.EndLine();
     lines.Line("");
 
     for (int i = 1; i <= 46; i += 5) {
-        const double dayNumber =
-            log.StartDayNumber + std::floor((i - 1) * (log.DayCount - 1) / 45.0);
+        const double dayNumber = log.StartDayNumber + std::floor((i - 1) * (log.DayCount - 1) / 45.0);
         const Date date = DateOfDayNumber(dayNumber);
-        const std::string text = table.Month(date.month) + (date.day < 10 ? " " : "") +
-                                 NumText(date.day) + "," + NumText(date.year);
+        const std::string text = table.Month(date.month) + (date.day < 10 ? " " : "") + NumText(date.day) + "," +
+                                 NumText(date.year);
         lines.Line(kMargin + text);
         if (i != 46)
             for (int k = 0; k < 4; ++k) lines.Line("");
@@ -71,13 +68,11 @@ std::vector<std::string> PlotPrintLines(const WeightLog& log, const StdTableData
     return lines.Take();
 }
 
-void PrintPlotPage(PrintPage& page, const WeightLog& log, const StdTableData& table,
-                   const std::string& fileTitle, const PlotData& data) {
+void PrintPlotPage(PrintPage& page, const WeightLog& log, const StdTableData& table, const std::string& fileTitle,
+                   const PlotData& data) {
     const double cx = page.Width() / 85.0;
     const double cy = page.Height() / 60.0;
-    auto line = [&](double x1, double y1, double x2, double y2) {
-        page.Line(x1 * cx, y1 * cy, x2 * cx, y2 * cy);
-    };
+    auto line = [&](double x1, double y1, double x2, double y2) { page.Line(x1 * cx, y1 * cy, x2 * cx, y2 * cy); };
     const bool weight = data.kind == PlotKind::Weight;
     const Axis& axis = data.axis;
     const double n = log.DayCount;
@@ -104,16 +99,13 @@ void PrintPlotPage(PrintPage& page, const WeightLog& log, const StdTableData& ta
     if (weight) line(42, 5.5, 47, 5.5);
 
     const int first = data.FirstDataDay;
-    page.PSet(PrintValueX(PlottedValue(log, data.kind, first), axis) * cx,
-              PrintDayY(first, n) * cy);
+    page.PSet(PrintValueX(PlottedValue(log, data.kind, first), axis) * cx, PrintDayY(first, n) * cy);
     for (int d = first + 1; d <= data.LastDataDay; ++d) {
         if (log.Weights[static_cast<std::size_t>(d)] == 0) continue;
         const double x = PrintValueX(PlottedValue(log, data.kind, d), axis);
         const double y = PrintDayY(d, n);
-        if (weight)
-            page.LineTo(x * cx, y * cy);
-        else
-            line(46.5, y, x, y);
+        if (weight) page.LineTo(x * cx, y * cy);
+        else line(46.5, y, x, y);
     }
     if (!weight) line(46.5, 7.5, 46.5, 53.5);
 

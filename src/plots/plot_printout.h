@@ -13,8 +13,8 @@ inline constexpr const char* kWeightPrintCaption = "Weight in pounds (       Wei
 inline constexpr const char* kGoalPrintCaption = "Difference from goal line (lb)";
 
 // The text lines of the printed plot, from line 0 of the page.
-std::vector<std::string> PlotPrintLines(const WeightLog& log, const StdTableData& table,
-                                        const std::string& fileTitle, const PlotData& data);
+std::vector<std::string> PlotPrintLines(const WeightLog& log, const StdTableData& table, const std::string& fileTitle,
+                                        const PlotData& data);
 
 // Page positions in grid units: a value across the page, a plan day down it.
 double PrintValueX(double v, const Axis& axis);
@@ -22,7 +22,7 @@ double PrintDayY(double d, double dayCount);
 
 // Draws the frame, grid, goal line, data and zero line, then prints the
 // text lines over them. One page.
-void PrintPlotPage(PrintPage& page, const WeightLog& log, const StdTableData& table,
-                   const std::string& fileTitle, const PlotData& data);
+void PrintPlotPage(PrintPage& page, const WeightLog& log, const StdTableData& table, const std::string& fileTitle,
+                   const PlotData& data);
 
 }  // namespace pondrel

@@ -21,15 +21,13 @@ std::string ListingEntry(const WeightLog& log, const StdTableData& table, int da
     if (weight.size() < 6) weight.insert(0, 6 - weight.size(), ' ');
     entry += weight + "  ";
 
-    const double goal = std::floor(log.StartWeight +
-                                   (log.GoalWeight - log.StartWeight) * (day - 1) / log.DayCount);
+    const double goal = std::floor(log.StartWeight + (log.GoalWeight - log.StartWeight) * (day - 1) / log.DayCount);
     entry += NumText(goal);
     return entry;
 }
 
 std::string ListingTitleLine(int page) {
-    return std::string(kListingMargin) + kPrintTitle + "      Page" + (page < 10 ? " " : "") +
-           NumText(page);
+    return std::string(kListingMargin) + kPrintTitle + "      Page" + (page < 10 ? " " : "") + NumText(page);
 }
 
 std::vector<std::vector<std::string>> ListingPages(const WeightLog& log, const StdTableData& table,

@@ -13,8 +13,7 @@ namespace pondrel {
 inline constexpr int kListingRowsPerColumn = 47;
 inline constexpr int kListingDaysPerPage = 94;
 inline constexpr const char* kListingMargin = "          ";  // 10 blanks
-inline constexpr const char* kListingHeading =
-    "    Date       Weight  Goal          Date       Weight  Goal";
+inline constexpr const char* kListingHeading = "    Date       Weight  Goal          Date       Weight  Goal";
 
 // One entry: date, 3 blanks, weight cut to one decimal in 6 characters
 // (blank when none), 2 blanks, goal-line weight cut to a whole pound.

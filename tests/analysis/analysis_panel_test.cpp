@@ -23,8 +23,7 @@ protected:
         // A table as loaded: cell (r, c) holds 70 + 4 r + 3 c.
         for (int r = 0; r < 27; ++r)
             for (int c = 0; c < 13; ++c)
-                state.table.StdTable[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
-                    70 + 4 * r + 3 * c;
+                state.table.StdTable[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = 70 + 4 * r + 3 * c;
         WeightLog& log = state.log;
         log.Sex = 0;
         log.Age = 30;

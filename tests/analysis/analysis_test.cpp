@@ -35,13 +35,16 @@ WeightLog Profile(int sex, int age, int feet, int inches, int build, double goal
 std::string M(const std::string& s, std::size_t blanks = 23) { return std::string(blanks, ' ') + s; }
 
 TEST(AnalysisFigures, MaintenanceCalories) {
-    struct Case { int sex, age; double weight; int calories; };
+    struct Case {
+        int sex, age;
+        double weight;
+        int calories;
+    };
     const std::vector<Case> cases = {
-        {0, 25, 150, 2670},  // 7.25 + 0.13 x 150 = 26.75
-        {1, 45, 200, 3670},  // 40.84 x 0.9 = 36.756
-        {0, 15, 150, 2800},  // five per cent more below 25: 28.0875
-        {1, 15, 200, 4280},
-        {0, 95, 57, 950},    // 9.529: shown with a leading zero
+        {0, 25, 150, 2670},                    // 7.25 + 0.13 x 150 = 26.75
+        {1, 45, 200, 3670},                    // 40.84 x 0.9 = 36.756
+        {0, 15, 150, 2800},                    // five per cent more below 25: 28.0875
+        {1, 15, 200, 4280}, {0, 95, 57, 950},  // 9.529: shown with a leading zero
     };
     for (const Case& c : cases)
         EXPECT_EQ(MaintenanceCalories(c.sex, c.age, c.weight), c.calories)
@@ -85,17 +88,16 @@ TEST(AnalysisFigures, RateTable) {
 
 TEST(AnalysisFigures, RangeVerdicts) {
     const WeightRange range{120, 150};
-    struct Case { double weight; const char* verdict; };
-    const std::vector<Case> cases = {
-        {120, "are within this range."},
-        {150, "are within this range."},
-        {119, "are 1 pound below this range."},
-        {151, "are 1 pound above this range."},
-        {155, "are 5 pounds above this range."},
-        {100, "are 20 pounds below this range."},
+    struct Case {
+        double weight;
+        const char* verdict;
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RangeVerdict(CompareWithRange(c.weight, range)), c.verdict) << c.weight;
+    const std::vector<Case> cases = {
+        {120, "are within this range."},         {150, "are within this range."},
+        {119, "are 1 pound below this range."},  {151, "are 1 pound above this range."},
+        {155, "are 5 pounds above this range."}, {100, "are 20 pounds below this range."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RangeVerdict(CompareWithRange(c.weight, range)), c.verdict) << c.weight;
 }
 
 TEST(AnalysisFigures, MassIndexAndHeight) {
@@ -113,9 +115,7 @@ struct MassCase {
     const char* shown;
 };
 
-void PrintTo(const MassCase& c, std::ostream* os) {
-    *os << c.inches << " in, " << c.pounds << " lb";
-}
+void PrintTo(const MassCase& c, std::ostream* os) { *os << c.inches << " in, " << c.pounds << " lb"; }
 
 class MassIndexAtAHalf : public ::testing::TestWithParam<MassCase> {};
 
@@ -131,13 +131,13 @@ TEST_P(MassIndexAtAHalf, RoundsUpOnScreenAndInPrint) {
     EXPECT_EQ(s.Line(13), "      Goal Mass Index: " + std::string(c.shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MassIndexAtAHalf,
-    ::testing::Values(MassCase{60, 88, "17.1"}, MassCase{60, 104, "20.2"}, MassCase{60, 168, "32.6"},
-                      MassCase{60, 216, "41.9"}, MassCase{70, 98, "14.0"}, MassCase{70, 294, "41.9"}),
-    [](const ::testing::TestParamInfo<MassCase>& p) {
-        return std::to_string(p.param.inches) + "in_" + std::to_string(p.param.pounds) + "lb";
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, MassIndexAtAHalf,
+                         ::testing::Values(MassCase{60, 88, "17.1"}, MassCase{60, 104, "20.2"},
+                                           MassCase{60, 168, "32.6"}, MassCase{60, 216, "41.9"},
+                                           MassCase{70, 98, "14.0"}, MassCase{70, 294, "41.9"}),
+                         [](const ::testing::TestParamInfo<MassCase>& p) {
+                             return std::to_string(p.param.inches) + "in_" + std::to_string(p.param.pounds) + "lb";
+                         });
 
 TEST(AnalysisFigures, CurrentWeightIsTheLastRecordedDayHalvesToEven) {
     WeightLog log = Profile(0, 25, 5, 6, 1, 150);
@@ -154,14 +154,17 @@ TEST(AnalysisFigures, CurrentWeightIsTheLastRecordedDayHalvesToEven) {
 TEST(AnalysisSheetTest, RangeRowByHeightClampedToTheTable) {
     const StdTableData table = MadeTable();
     // Cell (r, c) holds 70 + 4 r + 3 c after loading.
-    struct Case { int sex, feet, inches, build; const char* between; };
+    struct Case {
+        int sex, feet, inches, build;
+        const char* between;
+    };
     const std::vector<Case> cases = {
-        {0, 5, 6, 1, "between 145 and 148 pounds. You"},  // row 12, columns 9 and 10
-        {1, 5, 10, 1, "between 143 and 146 pounds. You"}, // row 16, columns 3 and 4
-        {1, 6, 8, 2, "between 189 and 192 pounds. You"},  // row 26, columns 5 and 6
-        {0, 4, 6, 0, "between 91 and 94 pounds. You"},    // row 0, columns 7 and 8
-        {0, 4, 0, 0, "between 91 and 94 pounds. You"},    // 48 in: the first row
-        {1, 7, 2, 2, "between 189 and 192 pounds. You"},  // 86 in: the last row
+        {0, 5, 6, 1, "between 145 and 148 pounds. You"},   // row 12, columns 9 and 10
+        {1, 5, 10, 1, "between 143 and 146 pounds. You"},  // row 16, columns 3 and 4
+        {1, 6, 8, 2, "between 189 and 192 pounds. You"},   // row 26, columns 5 and 6
+        {0, 4, 6, 0, "between 91 and 94 pounds. You"},     // row 0, columns 7 and 8
+        {0, 4, 0, 0, "between 91 and 94 pounds. You"},     // 48 in: the first row
+        {1, 7, 2, 2, "between 189 and 192 pounds. You"},   // 86 in: the last row
     };
     for (const Case& c : cases) {
         const WeightLog log = Profile(c.sex, 40, c.feet, c.inches, c.build, 150);
@@ -188,12 +191,10 @@ TEST(AnalysisSheetTest, HeightBeyondTheTableFromAFileUsesTheLastRow) {
     StdTableData table;
     ASSERT_TRUE(LoadStdTable(std::string(PONDREL_DATA) + "/table.dat", table).ok);
     WeightLog log;
-    const FileResult read =
-        ReadWeightFile(std::string(PONDREL_FIXTURES) + "/analysis_height_beyond_table.wyw", log);
+    const FileResult read = ReadWeightFile(std::string(PONDREL_FIXTURES) + "/analysis_height_beyond_table.wyw", log);
     ASSERT_TRUE(read.ok) << read.error;
     ASSERT_EQ(HeightInInches(log.HeightFeet, log.HeightInches), 86);
-    const AnalysisSheet s =
-        ComputeAnalysisSheet(log, table, WholePounds(*LastRecordedWeight(log)), "TALL");
+    const AnalysisSheet s = ComputeAnalysisSheet(log, table, WholePounds(*LastRecordedWeight(log)), "TALL");
     // Male, large, 80 inches: 201 and 227 in the file, 196 and 222 as loaded.
     EXPECT_EQ(s.Line(10), "      Weight: 248");  // 247.5 halves to even
     EXPECT_EQ(s.Line(20), "between 196 and 222 pounds. You");
@@ -216,7 +217,13 @@ TEST(AnalysisSheetTest, PanelTextsAndBoxes) {
             if (t.row == row && t.column == column) return &t;
         return nullptr;
     };
-    struct Want { double row, column; TextAlign align; int colour; bool bold; const char* text; };
+    struct Want {
+        double row, column;
+        TextAlign align;
+        int colour;
+        bool bold;
+        const char* text;
+    };
     const std::vector<Want> wants = {
         {3, 23, TextAlign::Centre, 14, true, "PROFILE:"},
         {8, 23, TextAlign::Centre, 11, false, "Height"},
@@ -259,7 +266,11 @@ TEST(AnalysisPrintoutTest, LinesWithTableAndSecondPrint) {
     const WeightLog log = Profile(0, 30, 5, 6, 1, 150);
     AnalysisSheet s = ComputeAnalysisSheet(log, MadeTable(), 160, "DIET");
     const std::vector<std::string> expected = {
-        "", "", "", "", "",
+        "",
+        "",
+        "",
+        "",
+        "",
         M("PONDREL WEIGHT GOAL PLANNER 1996", 13),
         M("File: DIET", 13),
         M(""),

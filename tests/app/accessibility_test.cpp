@@ -54,8 +54,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", dir.filePath("table.dat")));
-        w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 9, 20, 1996, dialogs, printer,
-                                                       help, [](int) {}});
+        w = std::make_unique<FrmWeight>(
+            AppEnvironment{dir.path().toStdString(), 9, 20, 1996, dialogs, printer, help, [](int) {}});
         w->show();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -107,8 +107,7 @@ protected:
                 continue;
             }
             std::string value = c->text(QAccessible::Value).toStdString();
-            if (QAccessibleTextInterface* t = c->textInterface())
-                value = t->text(0, t->characterCount()).toStdString();
+            if (QAccessibleTextInterface* t = c->textInterface()) value = t->text(0, t->characterCount()).toStdString();
             out.push_back({c->role(), c->text(QAccessible::Name).toStdString(), value, c->object() == nullptr});
         }
         return out;
@@ -203,9 +202,9 @@ TEST_F(AccessibilityTest, AnalysisReadsRowByRowInWholeSentences) {
     const std::vector<std::string> texts = DrawnTexts();
     ASSERT_GE(texts.size(), 9u);
     // The profile box first, down its rows, then the analysis box beside it.
-    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 9),
-              (std::vector<std::string>{"PROFILE:", "Sex", "Female", "Age", "30", "Height", "5 ft 6 in", "Build",
-                                        "Medium"}));
+    EXPECT_EQ(
+        std::vector<std::string>(texts.begin(), texts.begin() + 9),
+        (std::vector<std::string>{"PROFILE:", "Sex", "Female", "Age", "30", "Height", "5 ft 6 in", "Build", "Medium"}));
     EXPECT_EQ(IndexOf("WEIGHT ANALYSIS:") + 1, IndexOf(kRangeSentence));
     EXPECT_TRUE(Has("You need 2690 calories per day to maintain your current weight."));
     EXPECT_TRUE(Has("To reach your goal (11 pounds above desired range), use this:"));
@@ -319,7 +318,8 @@ TEST_F(AccessibilityTest, EachFramedBoxIsAGroupInItsOwnOrder) {
         for (int i = 0; i < canvas->childCount(); ++i)
             if (QAccessibleInterface* c = canvas->child(i); c && IsBox(c))
                 for (int k = 0; k < c->childCount(); ++k)
-                    if (c->child(k)->state().selected) out.push_back(c->child(k)->text(QAccessible::Name).toStdString());
+                    if (c->child(k)->state().selected)
+                        out.push_back(c->child(k)->text(QAccessible::Name).toStdString());
         return out;
     };
     EXPECT_EQ(selectedDays(), std::vector<std::string>{"20"});
@@ -355,8 +355,8 @@ TEST(HelpAccessibilityTest, TabToALinkTellsTheLinksSelection) {
     SetAccessibilityWatcher([&](const QAccessibleEvent& e) {
         if (e.type() == QAccessible::TextSelectionChanged && e.object() == &browser) {
             const auto& s = static_cast<const QAccessibleTextSelectionEvent&>(e);
-            told.push_back(browser.toPlainText().mid(s.selectionStart(), s.selectionEnd() - s.selectionStart())
-                               .toStdString());
+            told.push_back(
+                browser.toPlainText().mid(s.selectionStart(), s.selectionEnd() - s.selectionStart()).toStdString());
         }
     });
     KeepCanvasTexts(false);
@@ -380,8 +380,9 @@ TEST_F(AccessibilityTest, WeightPlotTellsTheCursorMove) {
     for (const char* text : {"File: NEW", "Actual", "Goal", "Current", "Start: Sep 1, 1996", "Goal: Mar 1, 1997",
                              "Sep 15, 1996", "Goal Rate:", "Lose 0.38 lb/wk", "Current Rate:", "Lose 1.50 lb/wk"})
         EXPECT_TRUE(Has(text)) << text;
-    EXPECT_TRUE(Has("At current rate, you will weigh 121 pounds on your goal date of Mar 1, 1997, "
-                    "29 pounds below your goal weight of 150 pounds."));
+    EXPECT_TRUE(
+        Has("At current rate, you will weigh 121 pounds on your goal date of Mar 1, 1997, "
+            "29 pounds below your goal weight of 150 pounds."));
     EXPECT_TRUE(Has("You will reach your goal weight on Oct 18, 1996."));
     EXPECT_EQ(IndexOf("Sep 15:") + 1, IndexOf("157.0 lb"));
     EXPECT_EQ(IndexOf("High:") + 1, IndexOf("160.0 lb"));
@@ -402,11 +403,11 @@ TEST_F(AccessibilityTest, WeightPlotTellsTheCursorMove) {
     EXPECT_EQ(Count(QAccessible::Focus, hsb), 1);
     EXPECT_NE(IdOf(hsb), before);
     EXPECT_EQ(Focused(), std::vector<std::string>{"Sep 8, 1996: 158.5 lb"});
-    EXPECT_TRUE(Has("Sep 8, 1996"));   // the date tag
+    EXPECT_TRUE(Has("Sep 8, 1996"));  // the date tag
     EXPECT_FALSE(Has("Sep 15, 1996"));
     EXPECT_EQ(IndexOf("Sep 8:") + 1, IndexOf("158.5 lb"));
     EXPECT_FALSE(Has("Sep 15:"));
-    EXPECT_GE(Count(QAccessible::ObjectCreated), 3);    // readout date, value, tag
+    EXPECT_GE(Count(QAccessible::ObjectCreated), 3);  // readout date, value, tag
     EXPECT_GE(Count(QAccessible::ObjectDestroyed), 3);
 }
 
@@ -415,8 +416,9 @@ TEST_F(AccessibilityTest, GoalPlotReadsItsSentences) {
     Run(CmdGoalPlot);
     EXPECT_EQ(Headings(), std::vector<std::string>{"GOAL RESULTS"});
     EXPECT_TRUE(Has("Difference from goal line:"));
-    EXPECT_TRUE(Has("At current rate, your weight will be 28.8 pounds below the goal line on your chosen "
-                    "goal date of Mar 1, 1997."));
+    EXPECT_TRUE(
+        Has("At current rate, your weight will be 28.8 pounds below the goal line on your chosen "
+            "goal date of Mar 1, 1997."));
     EXPECT_EQ(IndexOf("Sep 15:") + 1, IndexOf("-2.2 lb"));
     for (const char* label : {"3", "2", "1", "0", "-1", "-2", "-3"}) EXPECT_TRUE(Has(label)) << label;
     EXPECT_LT(IndexOf("3"), IndexOf("-3"));
@@ -434,7 +436,7 @@ TEST_F(AccessibilityTest, EditorTellsTheSelectionMove) {
     EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 6),
               (std::vector<std::string>{"Date", "Weight", "Goal", "Sep 2, 1996", "160", "Sep 3, 1996"}));
     EXPECT_GT(IndexOf("EDIT WEIGHTS"), IndexOf("Sep 18, 1996"));  // the title's box after the list's
-    EXPECT_EQ(IndexOf("Sep 8, 1996") + 1, IndexOf("158.5"));  // the day's weight, then its goal
+    EXPECT_EQ(IndexOf("Sep 8, 1996") + 1, IndexOf("158.5"));      // the day's weight, then its goal
     EXPECT_TRUE(Has("Sep 1996"));
     for (const char* day : {"1", "15", "30", "S", "M"}) EXPECT_TRUE(Has(day)) << day;
     ExpectEachChildWasDrawn();
@@ -521,8 +523,9 @@ TEST_F(AccessibilityTest, CheckMessageIsReadAsOneText) {
     QWidget* ok = Find("crate_ok");
     EXPECT_EQ(QApplication::focusWidget(), ok);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(ok)->role(), QAccessible::AlertMessage);
-    EXPECT_EQ(Focused(), std::vector<std::string>{
-                             "Weight should not change by more than two pounds per week. Please adjust - suggestion shown."});
+    EXPECT_EQ(Focused(),
+              std::vector<std::string>{
+                  "Weight should not change by more than two pounds per week. Please adjust - suggestion shown."});
     QTest::keyClick(ok, Qt::Key_Return);
     Settle();
     EXPECT_EQ(QAccessible::queryAccessibleInterface(ok)->role(), QAccessible::Button);

@@ -42,10 +42,8 @@ protected:
     std::string Path(const QString& name) const { return In(name).toStdString(); }
 
     FrmWeight& Start(const std::string& openAtStart = "") {
-        w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024,
-                                                       dialogs, printer, help,
-                                                       [this](int s) { quits.push_back(s); },
-                                                       openAtStart});
+        w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs, printer, help,
+                                                       [this](int s) { quits.push_back(s); }, openAtStart});
         w->show();
         QApplication::setActiveWindow(w.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -95,8 +93,8 @@ protected:
     bool FirstOpeningPrepared() const { return w->Canvas().FirstOpeningPrepared(); }
     std::string Caption() const { return w->windowTitle().toStdString(); }
     void MoveOver(QWidget* target, QPoint at = {3, 3}) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(target, &move);
     }
 

@@ -68,8 +68,8 @@ TEST(CommandLineTest, HelpVersionMistakesAndRelativePaths) {
     EXPECT_NE(help.out.find("[file.wyw]"), std::string::npos);
     EXPECT_NE(help.out.find("--version"), std::string::npos);
 
-    for (const QStringList& wrong : {QStringList{"pondrel", "--frobnicate"},
-                                     QStringList{"pondrel", "a.wyw", "b.wyw"}}) {
+    for (const QStringList& wrong :
+         {QStringList{"pondrel", "--frobnicate"}, QStringList{"pondrel", "a.wyw", "b.wyw"}}) {
         const CommandLine r = ParseCommandLine(wrong);
         EXPECT_TRUE(r.exitNow) << wrong.join(' ').toStdString();
         EXPECT_EQ(r.status, 2);

@@ -38,8 +38,7 @@ TEST_F(AppTest, ShortcutsRunTheirCommandsOnlyOnTheMainDisplay) {
     f.RunCommand(CmdChangeInfo);
     EXPECT_EQ(f.State().CurrentView, CmdChangeInfo);
     EXPECT_FALSE(Find("Toolbar")->isVisible());
-    for (const char* m : {"mnuFile", "mnuOpt", "mnuHelp"})
-        EXPECT_FALSE(Find<QMenu>(m)->menuAction()->isVisible()) << m;
+    for (const char* m : {"mnuFile", "mnuOpt", "mnuHelp"}) EXPECT_FALSE(Find<QMenu>(m)->menuAction()->isVisible()) << m;
     EXPECT_TRUE(Find("new_done")->isVisible());
     QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(&f, Qt::Key_A, Qt::ControlModifier);
@@ -75,7 +74,7 @@ TEST_F(AppTest, KeysTypedInOneBurstAfterAPanelReachTheNextCommand) {
     // Through the window, as the window system delivers them, with no turn
     // of the event loop between the keys.
     QWindow* window = f.windowHandle();
-    QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);  // the panel's OK
+    QTest::keyClick(&f, Qt::Key_O, Qt::AltModifier);      // the panel's OK
     QTest::keyClick(window, Qt::Key_V, Qt::AltModifier);  // the View menu
     QTest::keyClick(window, Qt::Key_E);                   // Edit Weight File
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.State().CurrentView == CmdEdit && Find("wtext")->isVisible(); }))

@@ -29,8 +29,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", dir.filePath("table.dat")));
-        w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2000,
-                                                       dialogs, printer, help, [](int) {}});
+        w = std::make_unique<FrmWeight>(
+            AppEnvironment{dir.path().toStdString(), 6, 15, 2000, dialogs, printer, help, [](int) {}});
         w->show();
     }
     void Click(const char* name) {
@@ -87,8 +87,7 @@ TEST_P(ExtremeValues, EveryPanelAndPrintoutRuns) {
     w->State().doc.Saved = true;  // nothing to ask at the end
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ExtremeValues,
-                         ::testing::Values("extreme_weights.wyw", "extreme_dates.wyw"),
+INSTANTIATE_TEST_SUITE_P(Files, ExtremeValues, ::testing::Values("extreme_weights.wyw", "extreme_dates.wyw"),
                          [](const ::testing::TestParamInfo<const char*>& p) {
                              std::string name = p.param;
                              name = name.substr(0, name.find('.'));

@@ -153,8 +153,8 @@ TEST_F(FileCommandsCore, ALinkToNowhereGetsTheReplaceQuestionAndNoChoosesAgain) 
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, "Save Weight File As");
-    EXPECT_EQ(dialogs.messages[0].text, "link.wyw already exists: it is a link to " + Path("gone/away.wyw") +
-                                            ". Do you want to replace it?");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "link.wyw already exists: it is a link to " + Path("gone/away.wyw") + ". Do you want to replace it?");
     EXPECT_EQ(state.doc.FilePath, Path("other.wyw"));
     EXPECT_TRUE(std::filesystem::exists(Path("other.wyw")));
     EXPECT_EQ(dialogs.saveSpecs.size(), 2u);
@@ -180,8 +180,8 @@ TEST_F(FileCommandsCore, OpenReplacesTheLogOnlyByACompleteFileAndRetryReadsAgain
     dialogs.messages.clear();
     dialogs.answers = {IdNo, IdRetry};
     dialogs.whileShown = [&](const testing::ShownMessage& m) {
-        if (m.title == "File Open Error") std::filesystem::copy_file(path, Path("broken.wyw"),
-                                                                     std::filesystem::copy_options::overwrite_existing);
+        if (m.title == "File Open Error")
+            std::filesystem::copy_file(path, Path("broken.wyw"), std::filesystem::copy_options::overwrite_existing);
     };
     files.OpenFile();
     EXPECT_EQ(dialogs.openSpecs.size(), 1u);

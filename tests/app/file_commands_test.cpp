@@ -64,10 +64,9 @@ TEST_F(AppTest, FailureMessagesEndEachSentenceOnceAndNameThePathOnce) {
     QFile::remove(In("table.dat"));
     Start();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              "Pondrel cannot start. The file " + Path("table.dat") +
-                  " could not be opened: No such file or directory. Start Pondrel with the "
-                  "pondrel command, which puts the file there.");
+    EXPECT_EQ(dialogs.messages[0].text, "Pondrel cannot start. The file " + Path("table.dat") +
+                                            " could not be opened: No such file or directory. Start Pondrel with the "
+                                            "pondrel command, which puts the file there.");
 
     ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", In("table.dat")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("weight.ini"));
@@ -153,14 +152,12 @@ TEST_F(AppTest, OpenReplacesTheLogOnlyWhenTheWholeFileWasRead) {
 TEST_F(AppTest, MissingRecentEntryThenCancelChangesNothing) {
     QFile ini(In("weight.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QByteArray::fromStdString("\"" + Path("Gone.wyw") + "\"\r\n" + Path("Here.wyw") +
-                                        "\r\n\r\n\r\n"));
+    ini.write(QByteArray::fromStdString("\"" + Path("Gone.wyw") + "\"\r\n" + Path("Here.wyw") + "\r\n\r\n\r\n"));
     ini.close();
     FrmWeight& f = Start();
-    EXPECT_EQ(FileMenu(), (std::vector<std::string>{
-                              "&New Weight File", "&Open Weight File", "-", "&Save Weight File",
-                              "Save Weight File &As", "-", "&1 " + Path("Gone.wyw"),
-                              "&2 " + Path("Here.wyw"), "-", "E&xit"}));
+    EXPECT_EQ(FileMenu(), (std::vector<std::string>{"&New Weight File", "&Open Weight File", "-", "&Save Weight File",
+                                                    "Save Weight File &As", "-", "&1 " + Path("Gone.wyw"),
+                                                    "&2 " + Path("Here.wyw"), "-", "E&xit"}));
     MakeUnsaved(166);
     dialogs.answers = {IdNo, IdCancel};
     Trigger("mnuFileRecent_0");
@@ -198,18 +195,17 @@ TEST_F(AppTest, RecentMenuKeepsTheMostRecentFirstAcrossRuns) {
     };
     auto expect = [&](std::vector<const char*> names) {
         std::vector<std::string> want;
-        for (size_t i = 0; i < names.size(); ++i)
-            want.push_back("&" + std::to_string(i + 1) + " " + Path(names[i]));
+        for (size_t i = 0; i < names.size(); ++i) want.push_back("&" + std::to_string(i + 1) + " " + Path(names[i]));
         EXPECT_EQ(recent(), want);
     };
     expect({"e.wyw", "d.wyw", "c.wyw", "b.wyw"});  // the fifth drops the oldest
     dialogs.answers = {};
-    Trigger("mnuFileRecent_2");                     // c moves to the top
+    Trigger("mnuFileRecent_2");  // c moves to the top
     EXPECT_EQ(f.State().doc.FileTitle, "c");
     expect({"c.wyw", "e.wyw", "d.wyw", "b.wyw"});
-    Trigger("mnuFileSave");                         // first entry saved again
+    Trigger("mnuFileSave");  // first entry saved again
     expect({"c.wyw", "e.wyw", "d.wyw", "b.wyw"});
-    saveAs("C.wyw");                                // another case is another file
+    saveAs("C.wyw");  // another case is another file
     expect({"C.wyw", "c.wyw", "e.wyw", "d.wyw"});
 
     Trigger("mnuFileExit");

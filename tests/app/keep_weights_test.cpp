@@ -83,22 +83,21 @@ TEST_P(InfoCloseTest, CloseEndsThePanelAsItsOkWouldBeforeSaving) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileInfo, InfoCloseTest,
-    ::testing::Values(
-        // Each weight stays on its date: 8 Jun is the new day 1.
-        InfoCloseCase{"StartAWeekLater", CmdChangeInfo, 1, Qt::Key_Right, 7, nullptr,
-                      "0,1,5,6,30\r\n6,8,2024\r\n165\r\n8,1,2024\r\n160\r\n"
-                      "3\r\n1,170.5\r\n13,168.25\r\n55,160.75\r\n"},
-        // A new plan carries none of the old file's weights.
-        InfoCloseCase{"NewFromAFileWithWeights", CmdNew, -1, Qt::Key_Right, 0, "fresh.wyw",
-                      "0,1,5,6,30\r\n6,15,2024\r\n165\r\n6,15,2025\r\n160\r\n0\r\n"}),
-    [](const ::testing::TestParamInfo<InfoCloseCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(FileInfo, InfoCloseTest,
+                         ::testing::Values(
+                             // Each weight stays on its date: 8 Jun is the new day 1.
+                             InfoCloseCase{"StartAWeekLater", CmdChangeInfo, 1, Qt::Key_Right, 7, nullptr,
+                                           "0,1,5,6,30\r\n6,8,2024\r\n165\r\n8,1,2024\r\n160\r\n"
+                                           "3\r\n1,170.5\r\n13,168.25\r\n55,160.75\r\n"},
+                             // A new plan carries none of the old file's weights.
+                             InfoCloseCase{"NewFromAFileWithWeights", CmdNew, -1, Qt::Key_Right, 0, "fresh.wyw",
+                                           "0,1,5,6,30\r\n6,15,2024\r\n165\r\n6,15,2025\r\n160\r\n0\r\n"}),
+                         [](const ::testing::TestParamInfo<InfoCloseCase>& p) { return std::string(p.param.name); });
 
 struct FailedCloseCase {
     const char* name;
-    int label;       // -1: the goal weight, where Change File Info starts
-    Qt::Key key;     // the change that fails the check
+    int label;    // -1: the goal weight, where Change File Info starts
+    Qt::Key key;  // the change that fails the check
     const char* message;
     const char* ok;  // the message box's own button
     int fixPresses;  // Right presses after the box is closed
@@ -107,8 +106,7 @@ struct FailedCloseCase {
 
 void PrintTo(const FailedCloseCase& c, std::ostream* os) { *os << c.name; }
 
-class FailedCloseTest : public KeepWeightsTest,
-                        public ::testing::WithParamInterface<FailedCloseCase> {};
+class FailedCloseTest : public KeepWeightsTest, public ::testing::WithParamInterface<FailedCloseCase> {};
 
 TEST_P(FailedCloseTest, FailedCheckStopsTheCloseWithThePanelUp) {
     const FailedCloseCase& c = GetParam();
@@ -140,19 +138,18 @@ TEST_P(FailedCloseTest, FailedCheckStopsTheCloseWithThePanelUp) {
     EXPECT_EQ(Saved(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileInfo, FailedCloseTest,
-    ::testing::Values(
-        // The goal year a year back, then forward again: the plan as it was.
-        FailedCloseCase{"GoalBeforeStart", 6, Qt::Key_Left, "Goal date is", "cdate_ok", 1,
-                        "0,1,5,6,30\r\n6,1,2024\r\n165\r\n8,1,2024\r\n160\r\n"
-                        "3\r\n8,170.5\r\n20,168.25\r\n62,160.75\r\n"},
-        // Goal weight 0 over 61 days: the suggestion (165 - 17) is saved.
-        FailedCloseCase{"MoreThanTwoPoundsAWeek", -1, Qt::Key_Home, "pounds per week.",
-                        "crate_ok", 0,
-                        "0,1,5,6,30\r\n6,1,2024\r\n165\r\n8,1,2024\r\n148\r\n"
-                        "3\r\n8,170.5\r\n20,168.25\r\n62,160.75\r\n"}),
-    [](const ::testing::TestParamInfo<FailedCloseCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(FileInfo, FailedCloseTest,
+                         ::testing::Values(
+                             // The goal year a year back, then forward again: the plan as it was.
+                             FailedCloseCase{"GoalBeforeStart", 6, Qt::Key_Left, "Goal date is", "cdate_ok", 1,
+                                             "0,1,5,6,30\r\n6,1,2024\r\n165\r\n8,1,2024\r\n160\r\n"
+                                             "3\r\n8,170.5\r\n20,168.25\r\n62,160.75\r\n"},
+                             // Goal weight 0 over 61 days: the suggestion (165 - 17) is saved.
+                             FailedCloseCase{"MoreThanTwoPoundsAWeek", -1, Qt::Key_Home, "pounds per week.", "crate_ok",
+                                             0,
+                                             "0,1,5,6,30\r\n6,1,2024\r\n165\r\n8,1,2024\r\n148\r\n"
+                                             "3\r\n8,170.5\r\n20,168.25\r\n62,160.75\r\n"}),
+                         [](const ::testing::TestParamInfo<FailedCloseCase>& p) { return std::string(p.param.name); });
 
 // Plan 10 Jun to 10 Dec 2024; 150.25 on 14 Jun, 139.75 on 15 Jun (today),
 // 148.05 on 18 Jun.

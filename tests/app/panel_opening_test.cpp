@@ -73,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     PanelsThatStop, RefusedOpenTest,
     ::testing::Values(
         RefusedOpenCase{"AnalysisWithNoWeights", "mnuOptAnal", "anal_done_1", "mnuOptAnal", NoWeights, IdOk},
-        RefusedOpenCase{"WeightPlotWithNoWeights", "mnuOptWPlot", "plot_done_1", "mnuOptWPlot", NoWeights,
-                        IdOk},
+        RefusedOpenCase{"WeightPlotWithNoWeights", "mnuOptWPlot", "plot_done_1", "mnuOptWPlot", NoWeights, IdOk},
         RefusedOpenCase{"NewCancelledAtTheSaveQuestion", "mnuOptChange", "new_done", "mnuFileNew",
                         [](FrmWeight& f) { f.State().doc.Saved = false; }, IdCancel},
         RefusedOpenCase{"EditorWithTheGoalBeforeTheStart", "mnuOptEdit", "edit_done_1", "mnuOptEdit",
@@ -145,14 +144,14 @@ TEST_P(OnePaintTest, APanelIsDrawnOncePerOpening) {
     f.Canvas().SetTap(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, OnePaintTest,
-    ::testing::Values(OnePaintCase{"ChangeFileInfo", "mnuOptChange", "CHANGE FILE INFO", "new_done"},
-                      OnePaintCase{"Editor", "mnuOptEdit", "EDIT WEIGHTS", "edit_done_1"},
-                      OnePaintCase{"WeightPlot", "mnuOptWPlot", "WEIGHT RESULTS", "plot_done_1"},
-                      OnePaintCase{"GoalPlot", "mnuOptGPlot", "GOAL RESULTS", "plot_done_1"},
-                      OnePaintCase{"Analysis", "mnuOptAnal", "WEIGHT ANALYSIS:", "anal_done_1"}),
-    [](const ::testing::TestParamInfo<OnePaintCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Panels, OnePaintTest,
+                         ::testing::Values(OnePaintCase{"ChangeFileInfo", "mnuOptChange", "CHANGE FILE INFO",
+                                                        "new_done"},
+                                           OnePaintCase{"Editor", "mnuOptEdit", "EDIT WEIGHTS", "edit_done_1"},
+                                           OnePaintCase{"WeightPlot", "mnuOptWPlot", "WEIGHT RESULTS", "plot_done_1"},
+                                           OnePaintCase{"GoalPlot", "mnuOptGPlot", "GOAL RESULTS", "plot_done_1"},
+                                           OnePaintCase{"Analysis", "mnuOptAnal", "WEIGHT ANALYSIS:", "anal_done_1"}),
+                         [](const ::testing::TestParamInfo<OnePaintCase>& p) { return std::string(p.param.name); });
 
 // What the first opening of a panel needs is made ready once the main
 // display has painted; the picture is the one any later opening draws.
@@ -234,8 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An exit right after the first paint does none of that preparing.
 TEST_F(AppTest, AnExitRightAfterTheFirstPaintPreparesNothing) {
-    w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs,
-                                                   printer, help, [this](int s) { quits.push_back(s); }});
+    w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs, printer, help,
+                                                   [this](int s) { quits.push_back(s); }});
     // Watching after the window's own filter, so this runs first.
     struct ExitOnFirstPaint : QObject {
         FrmWeight* window = nullptr;
@@ -243,7 +242,8 @@ TEST_F(AppTest, AnExitRightAfterTheFirstPaintPreparesNothing) {
         bool eventFilter(QObject*, QEvent* e) override {
             if (e->type() == QEvent::Paint && !seen) {
                 seen = true;
-                QMetaObject::invokeMethod(window, [w = window] { w->RunCommand(CmdExit); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    window, [w = window] { w->RunCommand(CmdExit); }, Qt::QueuedConnection);
             }
             return false;
         }
@@ -272,7 +272,8 @@ TEST_F(AppTest, ControlsShownAfterHiddenResizesSitAndReadAsIfUpThroughThem) {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return w->size() == size &&
                    f.Canvas().geometry().bottomRight() == QPoint(size.width() - 1, size.height() - 1);
-        })) << size.width() << "x" << size.height();
+        })) << size.width()
+            << "x" << size.height();
     };
     struct Look {
         QRect geometry;
@@ -286,8 +287,10 @@ TEST_F(AppTest, ControlsShownAfterHiddenResizesSitAndReadAsIfUpThroughThem) {
         return looks;
     };
     const QSize usual(900, 700);
-    for (const auto& [menu, ok] : {std::pair{"mnuOptChange", "new_done"}, {"mnuOptEdit", "edit_done_1"},
-                                   {"mnuOptWPlot", "plot_done_1"}, {"mnuOptAnal", "anal_done_1"}}) {
+    for (const auto& [menu, ok] : {std::pair{"mnuOptChange", "new_done"},
+                                   {"mnuOptEdit", "edit_done_1"},
+                                   {"mnuOptWPlot", "plot_done_1"},
+                                   {"mnuOptAnal", "anal_done_1"}}) {
         resizeTo(QSize(1200, 520));
         resizeTo(QSize(640, 480));
         resizeTo(usual);

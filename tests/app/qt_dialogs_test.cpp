@@ -53,15 +53,15 @@ TEST_P(TitleWidthTest, ABoxIsAtLeastAsWideAsItsTitleAndTheTitleBarsButtons) {
     EXPECT_GE(width, fm.horizontalAdvance(title) + 4 * fm.height()) << width;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MessageBoxes, TitleWidthTest,
-    ::testing::Values(TitleCase{"No weight values found.", "No Plot Generated", MbOk},
-                      TitleCase{"No weight values found.", "No Analysis Generated", MbOk},
-                      TitleCase{"Gone.", "A title much longer than the one line of text in its box", MbOk},
-                      TitleCase{"x", "Open Weight File", MbRetryCancelStop},
-                      TitleCase{"Do you want to save the current file before you exit?", "Exit Pondrel",
-                                MbYesNoCancelQuestion}),
-    [](const ::testing::TestParamInfo<TitleCase>& p) { return "Case" + std::to_string(p.index); });
+INSTANTIATE_TEST_SUITE_P(MessageBoxes, TitleWidthTest,
+                         ::testing::Values(TitleCase{"No weight values found.", "No Plot Generated", MbOk},
+                                           TitleCase{"No weight values found.", "No Analysis Generated", MbOk},
+                                           TitleCase{"Gone.",
+                                                     "A title much longer than the one line of text in its box", MbOk},
+                                           TitleCase{"x", "Open Weight File", MbRetryCancelStop},
+                                           TitleCase{"Do you want to save the current file before you exit?",
+                                                     "Exit Pondrel", MbYesNoCancelQuestion}),
+                         [](const ::testing::TestParamInfo<TitleCase>& p) { return "Case" + std::to_string(p.index); });
 
 // The model behind the dialog makes a file's entry (its icon and its type)
 // when the user types its path, at once, on the program's one thread.

@@ -20,8 +20,7 @@ struct SaveQuestionCase {
 
 void PrintTo(const SaveQuestionCase& c, std::ostream* os) { *os << c.name; }
 
-class SaveQuestionTest : public AppTest,
-                         public ::testing::WithParamInterface<SaveQuestionCase> {};
+class SaveQuestionTest : public AppTest, public ::testing::WithParamInterface<SaveQuestionCase> {};
 
 TEST_P(SaveQuestionTest, CommandGoesOnOnlyWhenNothingIsLost) {
     const SaveQuestionCase& c = GetParam();
@@ -88,22 +87,21 @@ TEST_P(SaveQuestionTest, CommandGoesOnOnlyWhenNothingIsLost) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllPaths, SaveQuestionTest,
-    ::testing::Values(
-        SaveQuestionCase{"NewYesSaved", CmdNew, IdYes, SaveOutcome::Written, true},
-        SaveQuestionCase{"NewYesDialogCancelled", CmdNew, IdYes, SaveOutcome::DialogCancelled, false},
-        SaveQuestionCase{"NewYesWriteFailed", CmdNew, IdYes, SaveOutcome::WriteFailed, false},
-        SaveQuestionCase{"NewNo", CmdNew, IdNo, SaveOutcome::NotAsked, true},
-        SaveQuestionCase{"NewCancel", CmdNew, IdCancel, SaveOutcome::NotAsked, false},
-        SaveQuestionCase{"OpenYesSaved", CmdOpen, IdYes, SaveOutcome::Written, true},
-        SaveQuestionCase{"OpenYesDialogCancelled", CmdOpen, IdYes, SaveOutcome::DialogCancelled, false},
-        SaveQuestionCase{"OpenYesWriteFailed", CmdOpen, IdYes, SaveOutcome::WriteFailed, false},
-        SaveQuestionCase{"OpenNo", CmdOpen, IdNo, SaveOutcome::NotAsked, true},
-        SaveQuestionCase{"OpenCancel", CmdOpen, IdCancel, SaveOutcome::NotAsked, false},
-        SaveQuestionCase{"ExitYesSaved", CmdExit, IdYes, SaveOutcome::Written, true},
-        SaveQuestionCase{"ExitYesDialogCancelled", CmdExit, IdYes, SaveOutcome::DialogCancelled, false},
-        SaveQuestionCase{"ExitYesWriteFailed", CmdExit, IdYes, SaveOutcome::WriteFailed, false},
-        SaveQuestionCase{"ExitNo", CmdExit, IdNo, SaveOutcome::NotAsked, true},
-        SaveQuestionCase{"ExitCancel", CmdExit, IdCancel, SaveOutcome::NotAsked, false}),
+    ::testing::Values(SaveQuestionCase{"NewYesSaved", CmdNew, IdYes, SaveOutcome::Written, true},
+                      SaveQuestionCase{"NewYesDialogCancelled", CmdNew, IdYes, SaveOutcome::DialogCancelled, false},
+                      SaveQuestionCase{"NewYesWriteFailed", CmdNew, IdYes, SaveOutcome::WriteFailed, false},
+                      SaveQuestionCase{"NewNo", CmdNew, IdNo, SaveOutcome::NotAsked, true},
+                      SaveQuestionCase{"NewCancel", CmdNew, IdCancel, SaveOutcome::NotAsked, false},
+                      SaveQuestionCase{"OpenYesSaved", CmdOpen, IdYes, SaveOutcome::Written, true},
+                      SaveQuestionCase{"OpenYesDialogCancelled", CmdOpen, IdYes, SaveOutcome::DialogCancelled, false},
+                      SaveQuestionCase{"OpenYesWriteFailed", CmdOpen, IdYes, SaveOutcome::WriteFailed, false},
+                      SaveQuestionCase{"OpenNo", CmdOpen, IdNo, SaveOutcome::NotAsked, true},
+                      SaveQuestionCase{"OpenCancel", CmdOpen, IdCancel, SaveOutcome::NotAsked, false},
+                      SaveQuestionCase{"ExitYesSaved", CmdExit, IdYes, SaveOutcome::Written, true},
+                      SaveQuestionCase{"ExitYesDialogCancelled", CmdExit, IdYes, SaveOutcome::DialogCancelled, false},
+                      SaveQuestionCase{"ExitYesWriteFailed", CmdExit, IdYes, SaveOutcome::WriteFailed, false},
+                      SaveQuestionCase{"ExitNo", CmdExit, IdNo, SaveOutcome::NotAsked, true},
+                      SaveQuestionCase{"ExitCancel", CmdExit, IdCancel, SaveOutcome::NotAsked, false}),
     [](const ::testing::TestParamInfo<SaveQuestionCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AppTest, ExitAndCloseWithCancelKeepRunningThenExitWritesTheSettings) {

@@ -34,8 +34,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", dir.filePath("table.dat")));
-        w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2000,
-                                                       dialogs, printer, help, [](int) {}});
+        w = std::make_unique<FrmWeight>(
+            AppEnvironment{dir.path().toStdString(), 6, 15, 2000, dialogs, printer, help, [](int) {}});
         w->show();
         QApplication::processEvents();
     }
@@ -178,8 +178,8 @@ TEST_F(SaveQuestions, ALinkPlantedByAnotherUserIsRefusedAndTheMessageSaysWhy) {
     dialogs.answers = {IdYes};
     w->RunCommand(CmdSaveAs);
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].text, "plan.wyw already exists: it is a link to " + diary +
-                                            ". Do you want to replace it?");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "plan.wyw already exists: it is a link to " + diary + ". Do you want to replace it?");
     EXPECT_EQ(dialogs.messages[1].title, "File Save Error");
     EXPECT_NE(dialogs.messages[1].text.find("which belongs to the user nobody in the shared folder " + shared),
               std::string::npos)

@@ -55,7 +55,15 @@ struct Screen {
 };
 
 enum class View {
-    NewFile, RateMessage, Editor, WeightPlot, GoalPlot, WeightPlotWide, GoalPlotWide, Analysis, AnalysisAtGoal
+    NewFile,
+    RateMessage,
+    Editor,
+    WeightPlot,
+    GoalPlot,
+    WeightPlotWide,
+    GoalPlotWide,
+    Analysis,
+    AnalysisAtGoal
 };
 
 const char* ViewName(View v) {
@@ -78,8 +86,8 @@ struct FitCase {
     Screen screen;
 };
 void PrintTo(const FitCase& c, std::ostream* os) {
-    *os << ViewName(c.view) << " at " << c.screen.width << "x" << c.screen.height << ", "
-        << c.screen.chrome << " px above the canvas";
+    *os << ViewName(c.view) << " at " << c.screen.width << "x" << c.screen.height << ", " << c.screen.chrome
+        << " px above the canvas";
 }
 
 class TextsInBoxes : public ::testing::TestWithParam<FitCase> {
@@ -114,14 +122,29 @@ protected:
         int code = CmdNew;
         switch (view) {
             case View::NewFile:
-            case View::RateMessage: panel = std::make_unique<FileInfoPanel>(ctx); code = CmdChangeInfo; break;
-            case View::Editor: panel = std::make_unique<EditorPanel>(ctx); code = CmdEdit; break;
+            case View::RateMessage:
+                panel = std::make_unique<FileInfoPanel>(ctx);
+                code = CmdChangeInfo;
+                break;
+            case View::Editor:
+                panel = std::make_unique<EditorPanel>(ctx);
+                code = CmdEdit;
+                break;
             case View::WeightPlot:
-            case View::WeightPlotWide: panel = std::make_unique<PlotPanel>(ctx); code = CmdWeightPlot; break;
+            case View::WeightPlotWide:
+                panel = std::make_unique<PlotPanel>(ctx);
+                code = CmdWeightPlot;
+                break;
             case View::GoalPlot:
-            case View::GoalPlotWide: panel = std::make_unique<PlotPanel>(ctx); code = CmdGoalPlot; break;
+            case View::GoalPlotWide:
+                panel = std::make_unique<PlotPanel>(ctx);
+                code = CmdGoalPlot;
+                break;
             case View::Analysis:
-            case View::AnalysisAtGoal: panel = std::make_unique<AnalysisPanel>(ctx); code = CmdAnalysis; break;
+            case View::AnalysisAtGoal:
+                panel = std::make_unique<AnalysisPanel>(ctx);
+                code = CmdAnalysis;
+                break;
         }
         if (view == View::AnalysisAtGoal) state.log.GoalWeight = 267;  // the last weight: no table
         if (view == View::WeightPlotWide || view == View::GoalPlotWide) {
@@ -171,8 +194,8 @@ TEST_P(TextsInBoxes, EveryTextInsideItsBox) {
     std::vector<Rect> boxes;
     for (const testing::CanvasOp& op : tap.ops)
         if (op.kind == testing::CanvasOp::Box)
-            boxes.insert(boxes.begin(), Rect{std::min(op.x1, op.x2), std::min(op.y1, op.y2),
-                                             std::max(op.x1, op.x2), std::max(op.y1, op.y2)});
+            boxes.insert(boxes.begin(), Rect{std::min(op.x1, op.x2), std::min(op.y1, op.y2), std::max(op.x1, op.x2),
+                                             std::max(op.y1, op.y2)});
     // A border of two device pixels reaches one pixel into its box.
     const double dpr = canvas.devicePixelRatioF();
     const double borderX = 640 / (canvas.width() * dpr), borderY = 350 / (canvas.height() * dpr);
@@ -208,15 +231,13 @@ TEST_P(TextsInBoxes, EveryTextInsideItsBox) {
     for (std::size_t i = 0; i < tap.ops.size(); ++i) {
         const testing::CanvasOp& t = tap.ops[i];
         if (t.kind != testing::CanvasOp::Text || t.text.find_first_not_of(' ') == std::string::npos) continue;
-        const bool covered = std::any_of(tap.ops.begin() + static_cast<std::ptrdiff_t>(i) + 1, tap.ops.end(),
-                                         [&t](const testing::CanvasOp& f) {
-                                             return (f.kind == testing::CanvasOp::FillBox ||
-                                                     f.kind == testing::CanvasOp::Cls) &&
-                                                    (f.kind == testing::CanvasOp::Cls ||
-                                                     Rect{std::min(f.x1, f.x2), std::min(f.y1, f.y2),
-                                                          std::max(f.x1, f.x2), std::max(f.y1, f.y2)}
-                                                         .Contains(t.x1 + 0.5, (t.y1 + t.y2) / 2));
-                                         });
+        const bool covered = std::any_of(
+            tap.ops.begin() + static_cast<std::ptrdiff_t>(i) + 1, tap.ops.end(), [&t](const testing::CanvasOp& f) {
+                return (f.kind == testing::CanvasOp::FillBox || f.kind == testing::CanvasOp::Cls) &&
+                       (f.kind == testing::CanvasOp::Cls ||
+                        Rect{std::min(f.x1, f.x2), std::min(f.y1, f.y2), std::max(f.x1, f.x2), std::max(f.y1, f.y2)}
+                            .Contains(t.x1 + 0.5, (t.y1 + t.y2) / 2));
+            });
         if (!covered) seen.push_back(&t);
     }
     for (std::size_t i = 0; i < seen.size(); ++i)
@@ -227,9 +248,9 @@ TEST_P(TextsInBoxes, EveryTextInsideItsBox) {
             if (a.text == b.text && std::fabs(a.x1 - b.x1) < 0.01) continue;
             const testing::CanvasOp& left = a.x1 <= b.x1 ? a : b;
             const testing::CanvasOp& right = a.x1 <= b.x1 ? b : a;
-            EXPECT_LE(left.x2 + gap, right.x1) << '"' << left.text << "\" (" << left.x1 << " to " << left.x2
-                                         << ") runs into \"" << right.text << "\" (" << right.x1
-                                         << " to " << right.x2 << ") in row y " << a.y1;
+            EXPECT_LE(left.x2 + gap, right.x1)
+                << '"' << left.text << "\" (" << left.x1 << " to " << left.x2 << ") runs into \"" << right.text
+                << "\" (" << right.x1 << " to " << right.x2 << ") in row y " << a.y1;
         }
 }
 
@@ -247,9 +268,8 @@ std::vector<FitCase> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(Panels, TextsInBoxes, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<FitCase>& p) {
-                             return std::string(ViewName(p.param.view)) + "_" +
-                                    std::to_string(p.param.screen.width) + "x" +
-                                    std::to_string(p.param.screen.height) + "_less" +
+                             return std::string(ViewName(p.param.view)) + "_" + std::to_string(p.param.screen.width) +
+                                    "x" + std::to_string(p.param.screen.height) + "_less" +
                                     std::to_string(p.param.screen.chrome);
                          });
 

@@ -52,8 +52,8 @@ protected:
         ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", dir.filePath("table.dat")));
         original = ReadText(PONDREL_FIXTURES "/" + QString(kFixture));
         ASSERT_TRUE(QFile::copy(PONDREL_FIXTURES "/" + QString(kFixture), dir.filePath("plan.wyw")));
-        w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs, printer,
-                                                       help, [this](int s) { quits.push_back(s); }});
+        w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs, printer, help,
+                                                       [this](int s) { quits.push_back(s); }});
         w->show();
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -94,10 +94,8 @@ protected:
     void Retype(const std::string& text) {
         Key(Qt::Key_Home);
         Key(Qt::Key_End, Qt::ShiftModifier);
-        if (text.empty())
-            Key(Qt::Key_Backspace);
-        else
-            Type(text);
+        if (text.empty()) Key(Qt::Key_Backspace);
+        else Type(text);
     }
     void CloseWindow() {
         w->close();
@@ -139,12 +137,12 @@ enum class Way { MoveAndBack, Enter, Up, Print, Ok, CloseCancelled };
 
 struct StoreCase {
     const char* name;
-    Qt::Key reach;        // from today (day 10) to the day: Key_unknown stays
+    Qt::Key reach;  // from today (day 10) to the day: Key_unknown stays
     int day;
-    const char* typed;    // typed over the day's weight, then stored
+    const char* typed;  // typed over the day's weight, then stored
     Way store;
-    const char* back;     // the day's text as it was, typed back
-    Qt::Key leave;        // the move that stores it again
+    const char* back;  // the day's text as it was, typed back
+    Qt::Key leave;     // the move that stores it again
 };
 
 void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
@@ -220,8 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreCase{"UpOnTheFirstDay", Qt::Key_PageUp, 1, "152", Way::Up, "160", Qt::Key_Down},
                       StoreCase{"PrintCancelled", Qt::Key_unknown, 10, "152", Way::Print, "149", Qt::Key_Down},
                       StoreCase{"OkThenOpenedAgain", Qt::Key_unknown, 10, "152", Way::Ok, "149", Qt::Key_Down},
-                      StoreCase{"CloseCancelled", Qt::Key_unknown, 10, "152", Way::CloseCancelled, "149",
-                                Qt::Key_Down},
+                      StoreCase{"CloseCancelled", Qt::Key_unknown, 10, "152", Way::CloseCancelled, "149", Qt::Key_Down},
                       // A day with no weight: cleared again, it has none.
                       StoreCase{"CloseCancelledOnAnEmptyDay", Qt::Key_Down, 11, "5", Way::CloseCancelled, "",
                                 Qt::Key_Up}),
@@ -338,15 +335,16 @@ TEST_P(CancelledCloseTest, TheWindowShowsWhatTheCloseLeft) {
     EXPECT_EQ(dialogs.unexpected, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, CancelledCloseTest,
-    ::testing::Values(CancelledCloseCase{"NewWeightFile", "mnuFileNew", "new_done", false},
-                      CancelledCloseCase{"ChangeFileInfo", "mnuOptChange", "new_done", false},
-                      CancelledCloseCase{"Editor", "mnuOptEdit", "wtext", true},
-                      CancelledCloseCase{"WeightPlot", "mnuOptWPlot", "plot_done_1", true},
-                      CancelledCloseCase{"GoalPlot", "mnuOptGPlot", "plot_done_1", true},
-                      CancelledCloseCase{"Analysis", "mnuOptAnal", "anal_done_1", true}),
-    [](const ::testing::TestParamInfo<CancelledCloseCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Panels, CancelledCloseTest,
+                         ::testing::Values(CancelledCloseCase{"NewWeightFile", "mnuFileNew", "new_done", false},
+                                           CancelledCloseCase{"ChangeFileInfo", "mnuOptChange", "new_done", false},
+                                           CancelledCloseCase{"Editor", "mnuOptEdit", "wtext", true},
+                                           CancelledCloseCase{"WeightPlot", "mnuOptWPlot", "plot_done_1", true},
+                                           CancelledCloseCase{"GoalPlot", "mnuOptGPlot", "plot_done_1", true},
+                                           CancelledCloseCase{"Analysis", "mnuOptAnal", "anal_done_1", true}),
+                         [](const ::testing::TestParamInfo<CancelledCloseCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace pondrel

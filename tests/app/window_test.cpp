@@ -43,13 +43,12 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
     for (QWidget* child : f.Canvas().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->isVisible()) shown.push_back(child->objectName().toStdString());
     EXPECT_EQ(shown, std::vector<std::string>{"Toolbar"});
-    for (const char* control : {"nscroll", "new_done", "wscroll", "wtext", "hsbDate",
-                                "plot_done_1", "anal_done_1", "lblTip"})
+    for (const char* control :
+         {"nscroll", "new_done", "wscroll", "wtext", "hsbDate", "plot_done_1", "anal_done_1", "lblTip"})
         EXPECT_FALSE(Find(control)->isVisible()) << control;
 
-    EXPECT_EQ(FileMenu(), (std::vector<std::string>{"&New Weight File", "&Open Weight File", "-",
-                                                   "&Save Weight File", "Save Weight File &As",
-                                                   "-", "E&xit"}));
+    EXPECT_EQ(FileMenu(), (std::vector<std::string>{"&New Weight File", "&Open Weight File", "-", "&Save Weight File",
+                                                    "Save Weight File &As", "-", "E&xit"}));
     EXPECT_EQ(Find("Toolbar")->size(), QSize(478, 41));
     EXPECT_EQ(Find("cmdTool_0")->geometry(), QRect(8, 8, 25, 25));
     EXPECT_EQ(Find("cmdTool_6")->geometry(), QRect(152, 8, 25, 25));
@@ -59,8 +58,8 @@ TEST_F(AppTest, StartsOnTheMainDisplayWithNothingButToolbarAndMenus) {
 // A command that comes before the window has first painted (a file named
 // on the command line, a test) finds its panel ready all the same.
 TEST_F(AppTest, APanelAskedForBeforeTheFirstPaintIsThere) {
-    w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs,
-                                                   printer, help, [this](int s) { quits.push_back(s); }});
+    w = std::make_unique<FrmWeight>(AppEnvironment{dir.path().toStdString(), 6, 15, 2024, dialogs, printer, help,
+                                                   [this](int s) { quits.push_back(s); }});
     w->RunCommand(CmdEdit);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -92,7 +91,7 @@ TEST_F(AppTest, RepaintRuleAndResize) {
     f.State().PaintReady = 0;
     f.Canvas().RequestPaint();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.State().PaintReady == 1; }));  // the request handled
-    EXPECT_TRUE(tap.ops.empty());  // and dropped
+    EXPECT_TRUE(tap.ops.empty());                                             // and dropped
     f.Canvas().RequestPaint();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tap.ops.empty(); }));
     ASSERT_EQ(tap.ops.size(), 1u);

@@ -14,14 +14,30 @@ namespace {
 
 TEST(CsvText, DecodesBomUtf16AndWindows1252) {
     std::string text, why;
-    ASSERT_TRUE(DecodeText("\xEF\xBB\xBF" "Date", text, why));
+    ASSERT_TRUE(
+        DecodeText("\xEF\xBB\xBF"
+                   "Date",
+                   text, why));
     EXPECT_EQ(text, "Date");
-    ASSERT_TRUE(DecodeText(std::string("\xFF\xFE" "D\0a\0", 6), text, why));
+    ASSERT_TRUE(DecodeText(std::string("\xFF\xFE"
+                                       "D\0a\0",
+                                       6),
+                           text, why));
     EXPECT_EQ(text, "Da");
-    ASSERT_TRUE(DecodeText("m\xFC" "de \x80", text, why));  // Windows-1252
-    EXPECT_EQ(text, "m\xC3\xBC" "de \xE2\x82\xAC");
-    ASSERT_TRUE(DecodeText("m\xC3\xBC" "de", text, why));  // valid UTF-8 stays
-    EXPECT_EQ(text, "m\xC3\xBC" "de");
+    ASSERT_TRUE(
+        DecodeText("m\xFC"
+                   "de \x80",
+                   text, why));  // Windows-1252
+    EXPECT_EQ(text,
+              "m\xC3\xBC"
+              "de \xE2\x82\xAC");
+    ASSERT_TRUE(
+        DecodeText("m\xC3\xBC"
+                   "de",
+                   text, why));  // valid UTF-8 stays
+    EXPECT_EQ(text,
+              "m\xC3\xBC"
+              "de");
     EXPECT_FALSE(DecodeText(std::string("PK\0\0", 4), text, why));
 }
 
@@ -71,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"SnakeCasePounds", {"dateTime", "weight_lb", "trend_lb", "goal_lb"}, 0, -1, 1, Unit::Lb},
         HeaderCase{"TimeAloneIsTheDate", {"Time", "Body Weight", "Body Fat"}, 0, -1, 1, Unit::Unknown},
         HeaderCase{"SeparateTimeColumn", {"Date", "Time", "Weight (lbs)"}, 0, 1, 2, Unit::Lb},
-        HeaderCase{"TimestampAndPounds", {"timestamp", "Weight in pounds", "Fat-free Body Weight (lb)"}, 0, -1, 1,
-                   Unit::Lb}),
+        HeaderCase{
+            "TimestampAndPounds", {"timestamp", "Weight in pounds", "Fat-free Body Weight (lb)"}, 0, -1, 1, Unit::Lb}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Columns, SeveralWeightColumnsAskForOne) {
@@ -93,8 +109,8 @@ TEST(Columns, NumbersWithDecimalCommaOnlyWhereTheDelimiterIsNoComma) {
 }
 
 TEST(SameDay, FirstIsTheEarliestTimeWhateverTheRowOrder) {
-    const std::vector<Weighing> w{{100, 20 * 3600000, 181, 2}, {100, 7 * 3600000, 180, 3}, {101, -1, 179, 4},
-                                  {101, -1, 178.5, 5}};
+    const std::vector<Weighing> w{
+        {100, 20 * 3600000, 181, 2}, {100, 7 * 3600000, 180, 3}, {101, -1, 179, 4}, {101, -1, 178.5, 5}};
     const auto first = MergeSameDay(w, SameDay::First);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].pounds, 180);

@@ -69,9 +69,14 @@ TEST_P(ExportCorpus, StoresTheListedWeights) {
     QTemporaryDir dir;
     // Two years from 1 January 2024, 200 lb to 180 lb, nothing recorded.
     WeightLog log;
-    log.StartMonth = 1; log.StartDay = 1; log.StartYear = 2024;
-    log.GoalMonth = 12; log.GoalDay = 31; log.GoalYear = 2025;
-    log.StartWeight = 200; log.GoalWeight = 180;
+    log.StartMonth = 1;
+    log.StartDay = 1;
+    log.StartYear = 2024;
+    log.GoalMonth = 12;
+    log.GoalDay = 31;
+    log.GoalYear = 2025;
+    log.StartWeight = 200;
+    log.GoalWeight = 180;
     log.ComputePlanSpan();
     const std::string plan = dir.filePath("plan.wyw").toStdString();
     ASSERT_TRUE(WriteWeightFile(plan, log).ok);

@@ -43,8 +43,8 @@ private:
     std::function<void()> meanwhile_;
 };
 
-const std::vector<std::string> kPlan = {"--start", "2024-03-01", "--start-weight", "200", "--goal", "2024-06-30",
-                                        "--goal-weight", "180"};
+const std::vector<std::string> kPlan = {"--start", "2024-03-01", "--start-weight", "200",
+                                        "--goal",  "2024-06-30", "--goal-weight",  "180"};
 
 class CliGuard : public ::testing::Test {
 protected:
@@ -52,8 +52,8 @@ protected:
     std::string In(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
     std::string PlanCopy() const {
         std::string path = In("plan.wyw");
-        EXPECT_TRUE(QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")),
-                                QString::fromStdString(path)));
+        EXPECT_TRUE(
+            QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")), QString::fromStdString(path)));
         return path;
     }
     static std::string Text(const std::string& path) {
@@ -137,8 +137,8 @@ TEST_F(CliGuard, ValuesAndNamesReachTheTerminalEscapedAndShort) {
     EXPECT_NE(escape.err.find("a\\x1B]2;owned\\x07.csv"), std::string::npos) << escape.err;
 
     // An argument with an invisible character.
-    const CliRun invisible = RunCliWith({"new", In("n.wyw"), "--start", "2024-03-01", "--start-weight",
-                                         "\u200B200", "--goal", "2024-06-30", "--goal-weight", "180"});
+    const CliRun invisible = RunCliWith({"new", In("n.wyw"), "--start", "2024-03-01", "--start-weight", "\u200B200",
+                                         "--goal", "2024-06-30", "--goal-weight", "180"});
     EXPECT_EQ(invisible.err, "pondrel-cli: --start-weight takes a number, not \"\\xE2\\x80\\x8B200\"\n");
 }
 

@@ -39,8 +39,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QFile::copy(PONDREL_DATA "/table.dat", dir.filePath("table.dat")));
         plan = dir.filePath("DIET.wyw").toStdString();
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")),
-                                QString::fromStdString(plan)));
+        ASSERT_TRUE(
+            QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")), QString::fromStdString(plan)));
         ASSERT_EQ(RunCliWith({"import", plan, CliFixture("smart_scale_kg_newest_first.csv"), "--replace"}).status, 0);
         ASSERT_EQ(RunCliWith({"import", plan, CliFixture("spreadsheet_us_bom_crlf.csv")}).status, 0);
     }
@@ -114,13 +114,13 @@ TEST_P(PrintoutsMatchTheWindow, PageForPageLineForLine) {
     EXPECT_TRUE(cli.ended);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cli, PrintoutsMatchTheWindow,
-    ::testing::Values(PrintCase{"Listing", cli::Printout::Listing, CmdEdit, "edit_done_0"},
-                      PrintCase{"WeightPlot", cli::Printout::WeightPlot, CmdWeightPlot, "plot_done_0"},
-                      PrintCase{"GoalPlot", cli::Printout::GoalPlot, CmdGoalPlot, "plot_done_0"},
-                      PrintCase{"Analysis", cli::Printout::Analysis, CmdAnalysis, "anal_done_0"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cli, PrintoutsMatchTheWindow,
+                         ::testing::Values(PrintCase{"Listing", cli::Printout::Listing, CmdEdit, "edit_done_0"},
+                                           PrintCase{"WeightPlot", cli::Printout::WeightPlot, CmdWeightPlot,
+                                                     "plot_done_0"},
+                                           PrintCase{"GoalPlot", cli::Printout::GoalPlot, CmdGoalPlot, "plot_done_0"},
+                                           PrintCase{"Analysis", cli::Printout::Analysis, CmdAnalysis, "anal_done_0"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CliPrintTest, PrintWritesAPdfAndAPictureOfThePanel) {
     const std::string pdf = dir.filePath("listing.pdf").toStdString();
@@ -153,15 +153,17 @@ TEST_F(CliPrintTest, PrintAndReportOfAPlanWithoutWeightsSaySo) {
     for (const char* out : {"x.pdf", "x.png"}) {
         const CliRun r = RunCliWith({"print", empty, "--goal-plot", "-o", dir.filePath(out).toStdString()});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "pondrel-cli: No weight values found.\n"
-                         "pondrel-cli: Record weights first, e.g. with pondrel-cli import.\n");
+        EXPECT_EQ(r.err,
+                  "pondrel-cli: No weight values found.\n"
+                  "pondrel-cli: Record weights first, e.g. with pondrel-cli import.\n");
     }
     CliRun r = RunCliWith({"print", empty, "--listing", "--analysis", "-o", "x.pdf"});
     EXPECT_EQ(r.status, 2);
     r = RunCliWith({"report", empty});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "PLAN empty: 122 days from 2024-03-01 at 200 lb to 2024-06-30 at 180 lb; 0 days recorded\n"
-                     "\nNo weight values found.\n");
+    EXPECT_EQ(r.out,
+              "PLAN empty: 122 days from 2024-03-01 at 200 lb to 2024-06-30 at 180 lb; 0 days recorded\n"
+              "\nNo weight values found.\n");
     r = RunCliWith({"report", empty, "--json"});
     const QJsonObject none = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
     EXPECT_EQ(none["reason"].toString(), "No weight values found.");
@@ -210,8 +212,7 @@ TEST_F(CliPrintTest, ReportGivesTheResultsSentencesAnalysisAndTrend) {
           "\nGOAL RESULTS\nDifference from goal line:\nMar 15: -.3 lb\n",
           "At current rate, your weight will be .6 pounds above the goal line on your chosen goal date of "
           "Jun 30, 2024.\n",
-          "\nANALYSIS\n             PROFILE\n",
-          "    2830     0.5 lb     34.0\n",
+          "\nANALYSIS\n             PROFILE\n", "    2830     0.5 lb     34.0\n",
           "\nTREND\nTrend weight: 198.37 lb on 2024-03-15\n"
           "Trend rate: -0.84 lb per week (least-squares slope of the last 14 trend values)\n"
           "Goal weight of 180 lb reached at that rate on 2024-08-16\n"})

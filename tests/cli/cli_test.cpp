@@ -26,8 +26,8 @@ protected:
     std::string PlanCopy(const std::string& name = "plan.wyw") const {
         std::string path = In(name);
         QFile::remove(QString::fromStdString(path));
-        EXPECT_TRUE(QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")),
-                                QString::fromStdString(path)));
+        EXPECT_TRUE(
+            QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")), QString::fromStdString(path)));
         return path;
     }
     static WeightLog Read(const std::string& path) {
@@ -78,34 +78,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Newest first, several a day: the earliest of the day wins; a row of
         // fat only has no weight.
-        ImportCase{"SmartScaleKgNewestFirst", "smart_scale_kg_newest_first.csv", {},
+        ImportCase{"SmartScaleKgNewestFirst",
+                   "smart_scale_kg_newest_first.csv",
+                   {},
                    {{1, 199.98}, {2, 199}, {4, 198.86}, {5, 198.31}}},
-        ImportCase{"SmartScaleLastOfTheDay", "smart_scale_kg_newest_first.csv", {"--same-day", "last"},
+        ImportCase{"SmartScaleLastOfTheDay",
+                   "smart_scale_kg_newest_first.csv",
+                   {"--same-day", "last"},
                    {{1, 199.98}, {2, 199}, {4, 199.74}, {5, 198.31}}},
-        ImportCase{"SmartScaleMeanOfTheDay", "smart_scale_kg_newest_first.csv", {"--same-day", "mean"},
+        ImportCase{"SmartScaleMeanOfTheDay",
+                   "smart_scale_kg_newest_first.csv",
+                   {"--same-day", "mean"},
                    {{1, 199.98}, {2, 199}, {4, 199.3}, {5, 198.31}}},
         // A title line before the header, month-first dates told by 13 March,
         // no unit in the header.
-        ImportCase{"FitbitStyleBodyExport", "fitbit_body_us.csv", {"--unit", "lb", "--replace"},
+        ImportCase{"FitbitStyleBodyExport",
+                   "fitbit_body_us.csv",
+                   {"--unit", "lb", "--replace"},
                    {{1, 201.4}, {2, 200.8}, {13, 198.6}}},
         // Comment lines, semicolons, UTC times: 03:30Z on 3 March is the
         // evening of 2 March in New York.
-        ImportCase{"PhoneTrackerUtcToLocal", "phone_tracker_semicolon_utc.csv", {"--unit", "kg", "--replace"},
+        ImportCase{"PhoneTrackerUtcToLocal",
+                   "phone_tracker_semicolon_utc.csv",
+                   {"--unit", "kg", "--replace"},
                    {{1, 200.62}, {2, 199.3}, {3, 198.42}}},
-        ImportCase{"PhoneTrackerUnixSecondsAndMs", "phone_tracker_unix_tab.csv", {},
-                   {{1, 202}, {2, 199}, {3, 200.6}}},
+        ImportCase{"PhoneTrackerUnixSecondsAndMs", "phone_tracker_unix_tab.csv", {}, {{1, 202}, {2, 199}, {3, 200.6}}},
         // Byte order mark, CRLF, a separate 12-hour time column, a quoted note
         // over two lines: 6:10 AM comes before 6:50 PM.
-        ImportCase{"SpreadsheetUsWithTimes", "spreadsheet_us_bom_crlf.csv", {"--replace"},
+        ImportCase{"SpreadsheetUsWithTimes",
+                   "spreadsheet_us_bom_crlf.csv",
+                   {"--replace"},
                    {{1, 201.8}, {2, 200.2}, {15, 197.4}}},
         // Windows-1252 text, semicolons, decimal commas, day-first dates.
-        ImportCase{"SpreadsheetEuropean", "spreadsheet_eu_cp1252.csv", {},
-                   {{1, 201.06}, {2, 199}, {13, 197.53}}},
+        ImportCase{"SpreadsheetEuropean", "spreadsheet_eu_cp1252.csv", {}, {{1, 201.06}, {2, 199}, {13, 197.53}}},
         // No header at all: the columns by number, the unit given.
-        ImportCase{"HeaderlessByColumnNumbers", "headerless_numbers.csv",
+        ImportCase{"HeaderlessByColumnNumbers",
+                   "headerless_numbers.csv",
                    {"--date-column", "1", "--weight-column", "2", "--unit", "kg"},
                    {{2, 199}, {3, 199.52}, {4, 199.08}}},
-        ImportCase{"SpreadsheetEuropeanGivenFormat", "spreadsheet_eu_cp1252.csv",
+        ImportCase{"SpreadsheetEuropeanGivenFormat",
+                   "spreadsheet_eu_cp1252.csv",
                    {"--date-format", "dd.MM.yyyy", "--delimiter", ";", "--replace"},
                    {{1, 201.06}, {2, 200.18}, {13, 197.53}}}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -138,24 +150,34 @@ TEST_P(ImportFailures, StopAndWriteNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, ImportFailures,
     ::testing::Values(
-        FailureCase{"UnknownUnit", {"fixture:unknown_unit.csv"}, 1,
-                    "pondrel-cli: Give --unit kg or --unit lb."},
-        FailureCase{"AmbiguousDates", {"fixture:ambiguous_dates.csv"}, 1,
+        FailureCase{"UnknownUnit", {"fixture:unknown_unit.csv"}, 1, "pondrel-cli: Give --unit kg or --unit lb."},
+        FailureCase{"AmbiguousDates",
+                    {"fixture:ambiguous_dates.csv"},
+                    1,
                     "could be day/month or month/day (no part is over 12); give the layout with --date-format"},
-        FailureCase{"BadRowsListed", {"fixture:bad_rows.csv"}, 1,
-                    "pondrel-cli: 3 rows of "},
-        FailureCase{"BadRowLineFieldAndWhy", {"fixture:bad_rows.csv"}, 1,
+        FailureCase{"BadRowsListed", {"fixture:bad_rows.csv"}, 1, "pondrel-cli: 3 rows of "},
+        FailureCase{"BadRowLineFieldAndWhy",
+                    {"fixture:bad_rows.csv"},
+                    1,
                     "pondrel-cli:   line 3, Weight (lb): \"abc\" is not a number\n"
                     "pondrel-cli:   line 4, Date: \"2024-02-30\": it is not a date\n"
                     "pondrel-cli:   line 5, Weight (lb): \"0.5\" lb is outside 1 to 999 lb\n"},
         FailureCase{"BinaryFile", {"fixture:not_csv.png"}, 1, "is not a CSV file: it is not a text file"},
-        FailureCase{"TextWithoutHeader", {"fixture:plan_march_june_2024.wyw"}, 1,
+        FailureCase{"TextWithoutHeader",
+                    {"fixture:plan_march_june_2024.wyw"},
+                    1,
                     "is not a CSV export that pondrel-cli can read: no header line was found"},
-        FailureCase{"MissingFile", {"no-such-export.csv"}, 1,
+        FailureCase{"MissingFile",
+                    {"no-such-export.csv"},
+                    1,
                     "pondrel-cli: The file no-such-export.csv could not be opened: No such file or directory.\n"},
-        FailureCase{"UnknownSameDayRule", {"fixture:bad_rows.csv", "--same-day", "median"}, 2,
+        FailureCase{"UnknownSameDayRule",
+                    {"fixture:bad_rows.csv", "--same-day", "median"},
+                    2,
                     "--same-day takes first, last or mean"},
-        FailureCase{"UnknownOption", {"fixture:bad_rows.csv", "--frobnicate"}, 2,
+        FailureCase{"UnknownOption",
+                    {"fixture:bad_rows.csv", "--frobnicate"},
+                    2,
                     "pondrel-cli: Unknown option 'frobnicate'; see pondrel-cli import --help\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -217,28 +239,28 @@ TEST_P(FileMessages, NameThePathOnceAndEndEachSentenceOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, FileMessages,
-    ::testing::Values(
-        MessageCase{"NewPlanInAMissingFolder",
-                    {"new", "{dir}/missing/n.wyw", "--start", "2024-01-01", "--start-weight", "200", "--goal",
-                     "2024-03-11", "--goal-weight", "180"},
-                    "pondrel-cli: Could not write {dir}/missing/n.wyw: No such file or directory. "
-                    "No file was written.\n"
-                    "pondrel-cli: Run the command again once the plan can be written.\n"},
-        // A folder in the way can be neither written nor replaced, even by root.
-        MessageCase{"ExportOverAFolder",
-                    {"export", "{plan}", "-o", "{dir}"},
-                    "pondrel-cli: Could not write {dir}: Is a directory. The file on disk is unchanged.\n"
-                    "pondrel-cli: Give -o another file, or - for standard output.\n"},
-        MessageCase{"PlanThatEndsEarly",
-                    {"report", PONDREL_FIXTURES "/ends_after_line5.wyw"},
-                    "pondrel-cli: The weight file " PONDREL_FIXTURES "/ends_after_line5.wyw cannot be used. "
-                    "Line 6: the file ends before the number of weight records.\n"
-                    "pondrel-cli: A plan is a .wyw weight file; make one with pondrel-cli new.\n"},
-        MessageCase{"OversizeStandardInput",
-                    {"import", "{plan}", "-", "--unit", "kg"},
-                    "pondrel-cli: The CSV file on standard input is larger than 16777216 bytes.\n"
-                    "pondrel-cli: Give a CSV file you may read, of at most 16 MiB.\n",
-                    (16u << 20) + 1}),
+    ::testing::Values(MessageCase{"NewPlanInAMissingFolder",
+                                  {"new", "{dir}/missing/n.wyw", "--start", "2024-01-01", "--start-weight", "200",
+                                   "--goal", "2024-03-11", "--goal-weight", "180"},
+                                  "pondrel-cli: Could not write {dir}/missing/n.wyw: No such file or directory. "
+                                  "No file was written.\n"
+                                  "pondrel-cli: Run the command again once the plan can be written.\n"},
+                      // A folder in the way can be neither written nor replaced, even by root.
+                      MessageCase{"ExportOverAFolder",
+                                  {"export", "{plan}", "-o", "{dir}"},
+                                  "pondrel-cli: Could not write {dir}: Is a directory. The file on disk is unchanged.\n"
+                                  "pondrel-cli: Give -o another file, or - for standard output.\n"},
+                      MessageCase{"PlanThatEndsEarly",
+                                  {"report", PONDREL_FIXTURES "/ends_after_line5.wyw"},
+                                  "pondrel-cli: The weight file " PONDREL_FIXTURES
+                                  "/ends_after_line5.wyw cannot be used. "
+                                  "Line 6: the file ends before the number of weight records.\n"
+                                  "pondrel-cli: A plan is a .wyw weight file; make one with pondrel-cli new.\n"},
+                      MessageCase{"OversizeStandardInput",
+                                  {"import", "{plan}", "-", "--unit", "kg"},
+                                  "pondrel-cli: The CSV file on standard input is larger than 16777216 bytes.\n"
+                                  "pondrel-cli: Give a CSV file you may read, of at most 16 MiB.\n",
+                                  (16u << 20) + 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, SummaryCountsMergedOutsideKeptAndReplaced) {
@@ -246,8 +268,9 @@ TEST_F(CliTest, SummaryCountsMergedOutsideKeptAndReplaced) {
     const std::string csv = In("w.csv");
     QFile f(QString::fromStdString(csv));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("date,weight_lb\n2024-02-27,205\n2024-02-28,204\n2024-03-02,198.5\n2024-03-03 08:00,198\n"
-            "2024-03-03 07:00,197.5\n2024-07-01,170\n");
+    f.write(
+        "date,weight_lb\n2024-02-27,205\n2024-02-28,204\n2024-03-02,198.5\n2024-03-03 08:00,198\n"
+        "2024-03-03 07:00,197.5\n2024-07-01,170\n");
     f.close();
     CliRun r = RunCliWith({"import", plan, csv, "--dry-run"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -304,8 +327,10 @@ TEST_F(CliTest, ExportListsRecordedDaysWithGoalAndTrend) {
 
 TEST_F(CliTest, ExportInKilogramsWritesTheFewestDecimalsThatReadBackTheSame) {
     const std::string plan = PlanCopy();
-    ASSERT_EQ(RunCliWith({"import", plan, "-", "--replace"}, "Date,Weight (kg)\n2024-03-04,90.5\n2024-03-05,90\n"
-                                                              "2024-03-06,90.51\n").status,
+    ASSERT_EQ(RunCliWith({"import", plan, "-", "--replace"},
+                         "Date,Weight (kg)\n2024-03-04,90.5\n2024-03-05,90\n"
+                         "2024-03-06,90.51\n")
+                  .status,
               0);
     const CliRun r = RunCliWith({"export", plan, "--unit", "kg"});
     EXPECT_NE(r.out.find("2024-03-04,90.5,"), std::string::npos) << r.out;
@@ -361,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NewCase{"TenWeeksAtTwoPoundsPasses",
                 {"--start", "2024-01-01", "--start-weight", "200", "--goal", "2024-03-11", "--goal-weight", "180"},
-                0, ""},
+                0,
+                ""},
         NewCase{"GoalDateOnTheStartDate",
                 {"--start", "2024-01-01", "--start-weight", "200", "--goal", "2024-01-01", "--goal-weight", "200"},
                 1,
@@ -388,16 +414,20 @@ INSTANTIATE_TEST_SUITE_P(
         NewCase{"HeightOutsideTheRangeForMen",
                 {"--start", "2024-01-01", "--start-weight", "200", "--goal", "2024-12-01", "--goal-weight", "180",
                  "--sex", "male", "--height", "4ft11in"},
-                2, "pondrel-cli: --height in inches (for this sex) must lie between 60 and 80\n"},
-        NewCase{"MissingGoalWeight", {"--start", "2024-01-01", "--start-weight", "200", "--goal", "2024-12-01"}, 2,
+                2,
+                "pondrel-cli: --height in inches (for this sex) must lie between 60 and 80\n"},
+        NewCase{"MissingGoalWeight",
+                {"--start", "2024-01-01", "--start-weight", "200", "--goal", "2024-12-01"},
+                2,
                 "pondrel-cli: --goal-weight is required; see pondrel-cli new --help\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CliTest, NewWritesTheProfileAndNeverOverwritesWithoutForce) {
     const std::string path = In("diet.wyw");
-    const std::vector<std::string> args{"new", path, "--start", "2024-03-15", "--start-weight", "150", "--goal",
-                                        "2025-03-15", "--goal-weight", "140", "--sex", "male", "--age", "41",
-                                        "--height", "178cm", "--build", "large"};
+    const std::vector<std::string> args{
+        "new",    path,         "--start",       "2024-03-15", "--start-weight", "150",
+        "--goal", "2025-03-15", "--goal-weight", "140",        "--sex",          "male",
+        "--age",  "41",         "--height",      "178cm",      "--build",        "large"};
     CliRun r = RunCliWith(args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadText(path), "1,2,5,10,41\r\n3,15,2024\r\n150\r\n3,15,2025\r\n140\r\n0\r\n");
@@ -433,8 +463,9 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(r.err.rfind("pondrel-cli: unknown command \"frob\"", 0), 0u);
     r = RunCliWith({"export"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "pondrel-cli: pondrel-cli export takes PLAN.wyw [-o OUT.csv] [--unit kg|lb] [--all-days]; "
-                     "see pondrel-cli export --help\n");
+    EXPECT_EQ(r.err,
+              "pondrel-cli: pondrel-cli export takes PLAN.wyw [-o OUT.csv] [--unit kg|lb] [--all-days]; "
+              "see pondrel-cli export --help\n");
 }
 
 }  // namespace
@@ -448,9 +479,9 @@ namespace {
 struct DateCase {
     const char* name;
     const char* cell;
-    const char* format;   // --date-format, "" for none
-    Date day;             // local calendar day in New York
-    int minute = -1;      // minute of the day, -1 when no time is known
+    const char* format;  // --date-format, "" for none
+    Date day;            // local calendar day in New York
+    int minute = -1;     // minute of the day, -1 when no time is known
 };
 void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
@@ -496,9 +527,16 @@ TEST(DateCells, TwoDigitYearsTakeTheCenturyNearestThePlanAndTextIsABadRow) {
     EXPECT_EQ(reader.Read("yesterday", "").why,
               "no layout that pondrel-cli knows reads it; give its layout with --date-format in Qt's letters "
               "(dd, MM, yyyy, hh, mm)");
-    EXPECT_EQ(reader.Read("2024\xe5\xb9\xb4" "3\xe6\x9c\x88" "1\xe6\x97\xa5", "").why,
+    EXPECT_EQ(reader
+                  .Read("2024\xe5\xb9\xb4"
+                        "3\xe6\x9c\x88"
+                        "1\xe6\x97\xa5",
+                        "")
+                  .why,
               "no layout that pondrel-cli knows reads it; give its layout with --date-format, e.g. "
-              "--date-format \"yyyy\xe5\xb9\xb4" "M\xe6\x9c\x88" "d\xe6\x97\xa5\"");
+              "--date-format \"yyyy\xe5\xb9\xb4"
+              "M\xe6\x9c\x88"
+              "d\xe6\x97\xa5\"");
     EXPECT_EQ(reader.Read("2024-03-05", "25:00").why, "the time \"25:00\" is not a time");
 }
 

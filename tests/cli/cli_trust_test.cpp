@@ -29,8 +29,8 @@ protected:
     std::string PlanCopy() const {
         std::string path = In("plan.wyw");
         QFile::remove(QString::fromStdString(path));
-        EXPECT_TRUE(QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")),
-                                QString::fromStdString(path)));
+        EXPECT_TRUE(
+            QFile::copy(QString::fromStdString(CliFixture("plan_march_june_2024.wyw")), QString::fromStdString(path)));
         return path;
     }
     std::string Write(const std::string& name, const std::string& text) const {
@@ -72,7 +72,8 @@ TEST_F(CliTrust, AQuoteLeftOpenIsABadRowAndTheRowsAfterItAreRead) {
     const std::string csv = Write("open_quote.csv", UnclosedQuoteExport());
     CliRun r = RunCliWith({"import", plan, csv});
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.err.find("1 row of " + csv + " cannot be read; nothing was written.\n"
+    EXPECT_NE(r.err.find("1 row of " + csv +
+                         " cannot be read; nothing was written.\n"
                          "pondrel-cli:   line 3, quoting: a quoted field is never closed"),
               std::string::npos)
         << r.err;
@@ -90,12 +91,11 @@ TEST_F(CliTrust, AQuoteLeftOpenIsABadRowAndTheRowsAfterItAreRead) {
 
 TEST_F(CliTrust, QuotingThatCannotBeReadIsABadRowWhereverItIs) {
     const std::string plan = PlanCopy();
-    const std::string csv =
-        Write("quotes.csv", "Date,Weight (lb)\n2024-03-01,190\n2024-03-03,1\"89\n2024-03-04,\"188\"x\n2024-03-05,187\n");
+    const std::string csv = Write(
+        "quotes.csv", "Date,Weight (lb)\n2024-03-01,190\n2024-03-03,1\"89\n2024-03-04,\"188\"x\n2024-03-05,187\n");
     const CliRun r = RunCliWith({"import", plan, csv, "--skip-bad"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("rows skipped: 2\n  line 3, quoting: its quoting cannot be read"), std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("rows skipped: 2\n  line 3, quoting: its quoting cannot be read"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  line 4, quoting: "), std::string::npos) << r.out;
     EXPECT_EQ(Weights(plan), (std::map<int, double>{{1, 190}, {2, 199}, {5, 187}}));
 }
@@ -135,9 +135,9 @@ TEST_F(CliTrust, AStandardOutputThatCannotBeWrittenFailsAndSaysSo) {
 
 TEST_F(CliTrust, TheProgramWritingIntoAFullDeviceExitsWithFailure) {
     const std::string plan = PlanCopy();
-    for (const QStringList& args : {QStringList{"--help"}, QStringList{"report", QString::fromStdString(plan)},
-                                    QStringList{"import", "-", QString::fromStdString(CliFixture("bad_rows.csv")),
-                                                "--skip-bad"}}) {
+    for (const QStringList& args :
+         {QStringList{"--help"}, QStringList{"report", QString::fromStdString(plan)},
+          QStringList{"import", "-", QString::fromStdString(CliFixture("bad_rows.csv")), "--skip-bad"}}) {
         QProcess p;
         p.setStandardOutputFile("/dev/full");
         p.setStandardInputFile(QString::fromStdString(plan));
@@ -152,8 +152,8 @@ TEST_F(CliTrust, TheProgramWritingIntoAFullDeviceExitsWithFailure) {
 TEST_F(CliTrust, QtsOwnNotesNeverReachTheTerminal) {
     const std::string plan = PlanCopy();
     QProcess p;
-    p.start(PONDREL_CLI, {"print", QString::fromStdString(plan), "--listing", "-o",
-                          QString::fromStdString(In("missing/x.pdf"))});
+    p.start(PONDREL_CLI,
+            {"print", QString::fromStdString(plan), "--listing", "-o", QString::fromStdString(In("missing/x.pdf"))});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), 1);
@@ -166,7 +166,8 @@ TEST_F(CliTrust, SkipBadWhereEveryRowIsBadIsAFailure) {
     const std::string csv = Write("all_bad.csv", "Date,Weight (lb)\n2024-03-01,abc\n2024-02-30,190\n");
     const CliRun r = RunCliWith({"import", plan, csv, "--skip-bad"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("none of the rows of " + csv + " with a weight could be read; nothing was written.\n"
+    EXPECT_NE(r.err.find("none of the rows of " + csv +
+                         " with a weight could be read; nothing was written.\n"
                          "pondrel-cli:   line 2, Weight (lb): \"abc\" is not a number\n"
                          "pondrel-cli:   line 3, Date: \"2024-02-30\": it is not a date\n"),
               std::string::npos)
@@ -271,22 +272,39 @@ TEST_P(ImportSays, WhatItDidOrWhatToDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, ImportSays,
-    ::testing::Values(
-        SayCase{"UnitFromTheValues", "Date,Weight\n2024-03-04,90.1\n", {}, 0,
-                "unit kg (from the values; give --unit to choose)\n"},
-        SayCase{"TitleLineWithANamedColumn", "Body\nDate,Weight,BMI\n2024-03-04,190.1,27\n",
-                {"--weight-column", "Weight", "--unit", "lb"}, 0, "date column \"Date\", weight column \"Weight\""},
-        SayCase{"DateNoLayoutReadsNamesTheOption", "Date,Weight (lb)\n4th of March 2024,190\n", {}, 1,
-                "\"4th of March 2024\": no layout that pondrel-cli knows reads it; give its layout with "
-                "--date-format, e.g. --date-format \"d'th' 'of' MMMM yyyy\""},
-        SayCase{"TheReasonOfTheDelimiterThatFoundTheHeader",
-                "Date;Morning weight (kg);Evening weight (kg)\n2024-03-04;90,1;90,9\n", {}, 1,
-                "several weight columns (\"Morning weight (kg)\", \"Evening weight (kg)\"); choose one with "
-                "--weight-column"},
-        SayCase{"TwoDigitYearsSayHowTheyWereRead", "Date,Weight (lb)\n03/04/24,190\n03/13/24,189\n", {}, 0,
-                "two-digit years read in the century nearest the plan's start (24 as 2024)\n"},
-        SayCase{"TwoDigitYearsThroughTheOption", "Date,Weight (lb)\n04.03.24,190\n", {"--date-format", "dd.MM.yy"},
-                0, "days stored: 1\n"}),
+    ::testing::Values(SayCase{"UnitFromTheValues",
+                              "Date,Weight\n2024-03-04,90.1\n",
+                              {},
+                              0,
+                              "unit kg (from the values; give --unit to choose)\n"},
+                      SayCase{"TitleLineWithANamedColumn",
+                              "Body\nDate,Weight,BMI\n2024-03-04,190.1,27\n",
+                              {"--weight-column", "Weight", "--unit", "lb"},
+                              0,
+                              "date column \"Date\", weight column \"Weight\""},
+                      SayCase{"DateNoLayoutReadsNamesTheOption",
+                              "Date,Weight (lb)\n4th of March 2024,190\n",
+                              {},
+                              1,
+                              "\"4th of March 2024\": no layout that pondrel-cli knows reads it; give its layout with "
+                              "--date-format, e.g. --date-format \"d'th' 'of' MMMM yyyy\""},
+                      SayCase{
+                          "TheReasonOfTheDelimiterThatFoundTheHeader",
+                          "Date;Morning weight (kg);Evening weight (kg)\n2024-03-04;90,1;90,9\n",
+                          {},
+                          1,
+                          "several weight columns (\"Morning weight (kg)\", \"Evening weight (kg)\"); choose one with "
+                          "--weight-column"},
+                      SayCase{"TwoDigitYearsSayHowTheyWereRead",
+                              "Date,Weight (lb)\n03/04/24,190\n03/13/24,189\n",
+                              {},
+                              0,
+                              "two-digit years read in the century nearest the plan's start (24 as 2024)\n"},
+                      SayCase{"TwoDigitYearsThroughTheOption",
+                              "Date,Weight (lb)\n04.03.24,190\n",
+                              {"--date-format", "dd.MM.yy"},
+                              0,
+                              "days stored: 1\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CliTrust, HelpCommandIsTheCommandsHelp) {

@@ -76,7 +76,7 @@ TEST(CanvasWidget, DrawsWhereTheLogicalCoordinatesSayAndTapsRecord) {
     TextAt(canvas, "NEW", 40, 5, QB(14));
     canvas.update();
     QImage image = canvas.grab().toImage();
-    EXPECT_EQ(image.pixelColor(2 * 300, 2 * 150), QColor(0, 0, 128));  // inside the blue fill
+    EXPECT_EQ(image.pixelColor(2 * 300, 2 * 150), QColor(0, 0, 128));      // inside the blue fill
     EXPECT_EQ(image.pixelColor(2 * 404, 2 * 300), QColor(128, 128, 128));  // the shadow
     ASSERT_NE(tap.FindText("NEW"), nullptr);
     EXPECT_DOUBLE_EQ(tap.FindText("NEW")->x1, 312);
@@ -145,8 +145,8 @@ TEST(CanvasWidget, TextsAreDrawnAtEveryFontSize) {
                 int text = 0;  // pixels of the box that are not its colour
                 for (int y = image.height() / 10; y < image.height() / 2; ++y)
                     for (int x = image.width() / 20; x < image.width() * 9 / 10; ++x) text += image.pixel(x, y) != back;
-                EXPECT_GT(text, size.width() / 4) << size.width() << "x" << size.height() << " stamps " << stamps
-                                                  << " pass " << pass;
+                EXPECT_GT(text, size.width() / 4)
+                    << size.width() << "x" << size.height() << " stamps " << stamps << " pass " << pass;
             }
         }
     }
@@ -181,16 +181,37 @@ namespace {
 class DrawnAtOnce : public Canvas {
 public:
     explicit DrawnAtOnce(CanvasWidget& c) : c_(c) {}
-    void Line(double x1, double y1, double x2, double y2, Rgb colour) override { c_.Line(x1, y1, x2, y2, colour); Now(); }
-    void LineTo(double x2, double y2, Rgb colour) override { c_.LineTo(x2, y2, colour); Now(); }
-    void Box(double x1, double y1, double x2, double y2, Rgb colour) override { c_.Box(x1, y1, x2, y2, colour); Now(); }
-    void FillBox(double x1, double y1, double x2, double y2, Rgb colour) override { c_.FillBox(x1, y1, x2, y2, colour); Now(); }
-    void PSet(double x, double y, Rgb colour) override { c_.PSet(x, y, colour); Now(); }
-    void Circle(double x, double y, double radius, Rgb colour) override { c_.Circle(x, y, radius, colour); Now(); }
+    void Line(double x1, double y1, double x2, double y2, Rgb colour) override {
+        c_.Line(x1, y1, x2, y2, colour);
+        Now();
+    }
+    void LineTo(double x2, double y2, Rgb colour) override {
+        c_.LineTo(x2, y2, colour);
+        Now();
+    }
+    void Box(double x1, double y1, double x2, double y2, Rgb colour) override {
+        c_.Box(x1, y1, x2, y2, colour);
+        Now();
+    }
+    void FillBox(double x1, double y1, double x2, double y2, Rgb colour) override {
+        c_.FillBox(x1, y1, x2, y2, colour);
+        Now();
+    }
+    void PSet(double x, double y, Rgb colour) override {
+        c_.PSet(x, y, colour);
+        Now();
+    }
+    void Circle(double x, double y, double radius, Rgb colour) override {
+        c_.Circle(x, y, radius, colour);
+        Now();
+    }
     void SetCurrent(double x, double y) override { c_.SetCurrent(x, y); }
     double CurrentX() const override { return c_.CurrentX(); }
     double CurrentY() const override { return c_.CurrentY(); }
-    void Print(const std::string& text, Rgb colour) override { c_.Print(text, colour); Now(); }
+    void Print(const std::string& text, Rgb colour) override {
+        c_.Print(text, colour);
+        Now();
+    }
     double TextWidth(const std::string& text) override { return c_.TextWidth(text); }
     double TextHeight(const std::string& text) override { return c_.TextHeight(text); }
     void SetBold(bool bold) override { c_.SetBold(bold); }
@@ -276,7 +297,10 @@ TEST(LargeFills, AreThePaintersFills) {
     QCoreApplication::processEvents();
     const struct {
         double x1, y1, x2, y2;
-    } boxes[] = {{112, 14, 240, 336}, {0.3, 0.7, 639.6, 349.1}, {271.9, 27.5, 527.55, 321.2}, {-10, -5, 700, 400},
+    } boxes[] = {{112, 14, 240, 336},
+                 {0.3, 0.7, 639.6, 349.1},
+                 {271.9, 27.5, 527.55, 321.2},
+                 {-10, -5, 700, 400},
                  {120.0625, 28.03, 248.97, 350}};
     for (const auto& b : boxes) {
         canvas.Cls();
@@ -412,4 +436,3 @@ TEST(CanvasScrollBar, SkipsARepaintOnlyWhenNothingWouldChange) {
         EXPECT_GT(painted, partly);  // at the ends, whole
     }
 }
-

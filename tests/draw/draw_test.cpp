@@ -22,12 +22,16 @@ TEST(CanvasRoutines, ShadowBoxAndClearCellsCoverTheirRectangles) {
     const CanvasOp& shadow = canvas.ops[0];
     EXPECT_EQ(shadow.kind, CanvasOp::FillBox);
     EXPECT_EQ(shadow.colour, QB(8));
-    EXPECT_DOUBLE_EQ(shadow.x1, 240); EXPECT_DOUBLE_EQ(shadow.y1, 56);
-    EXPECT_DOUBLE_EQ(shadow.x2, 408); EXPECT_DOUBLE_EQ(shadow.y2, 308);
+    EXPECT_DOUBLE_EQ(shadow.x1, 240);
+    EXPECT_DOUBLE_EQ(shadow.y1, 56);
+    EXPECT_DOUBLE_EQ(shadow.x2, 408);
+    EXPECT_DOUBLE_EQ(shadow.y2, 308);
     const CanvasOp& fill = canvas.ops[1];
     EXPECT_EQ(fill.colour, QB(1));
-    EXPECT_DOUBLE_EQ(fill.x1, 232); EXPECT_DOUBLE_EQ(fill.y1, 42);
-    EXPECT_DOUBLE_EQ(fill.x2, 400); EXPECT_DOUBLE_EQ(fill.y2, 294);
+    EXPECT_DOUBLE_EQ(fill.x1, 232);
+    EXPECT_DOUBLE_EQ(fill.y1, 42);
+    EXPECT_DOUBLE_EQ(fill.x2, 400);
+    EXPECT_DOUBLE_EQ(fill.y2, 294);
     const CanvasOp& border = canvas.ops[2];
     EXPECT_EQ(border.kind, CanvasOp::Box);
     EXPECT_EQ(border.colour, QB(12));
@@ -39,8 +43,10 @@ TEST(CanvasRoutines, ShadowBoxAndClearCellsCoverTheirRectangles) {
     ClearCells(canvas, 21, 18, 30, 4);
     const CanvasOp& clear = canvas.ops.back();
     EXPECT_EQ(clear.colour, 0x123456u);
-    EXPECT_DOUBLE_EQ(clear.x1, 230); EXPECT_DOUBLE_EQ(clear.y1, 40);
-    EXPECT_DOUBLE_EQ(clear.x2, 418); EXPECT_DOUBLE_EQ(clear.y2, 324);
+    EXPECT_DOUBLE_EQ(clear.x1, 230);
+    EXPECT_DOUBLE_EQ(clear.y1, 40);
+    EXPECT_DOUBLE_EQ(clear.x2, 418);
+    EXPECT_DOUBLE_EQ(clear.y2, 324);
 }
 
 TEST(CanvasRoutines, TextPlacement) {
@@ -65,7 +71,9 @@ std::vector<std::string> Heard(const CanvasTexts& texts) {
     return out;
 }
 // A text of n characters, 7 units each, at text cell (column, row).
-CanvasRect At(double column, double row, std::size_t n) { return {CellX(column), CellY(row), 7.0 * static_cast<double>(n), 14}; }
+CanvasRect At(double column, double row, std::size_t n) {
+    return {CellX(column), CellY(row), 7.0 * static_cast<double>(n), 14};
+}
 }  // namespace
 
 TEST(CanvasTexts, ContinuedTextsAndBlocksAreHeardWhole) {
@@ -138,8 +146,8 @@ TEST(CanvasTexts, FramesLastUntilRubbedOutFilledOverOrCrossed) {
 
 TEST(CanvasTexts, ReadingOrderIsRowByRowLeftToRight) {
     // A heading a little below its row's top, a right column drawn first.
-    const std::vector<CanvasRect> rects{At(63, 11, 5), At(40.5, 4.75, 9), At(31, 7, 4), At(37, 7, 3),
-                                        At(31, 4.75 + 0.3, 4), At(2, 11.4, 3)};
+    const std::vector<CanvasRect> rects{At(63, 11, 5), At(40.5, 4.75, 9),     At(31, 7, 4),
+                                        At(37, 7, 3),  At(31, 4.75 + 0.3, 4), At(2, 11.4, 3)};
     EXPECT_EQ(ReadingOrder(rects), (std::vector<std::size_t>{4, 1, 2, 3, 5, 0}));
 }
 

@@ -21,14 +21,13 @@ struct DecimalCase {
 
 TEST(ParseDecimal, StrictSyntax) {
     const std::vector<DecimalCase> cases = {
-        {"150", true, 150},   {"149.5", true, 149.5}, {".5", true, 0.5},   {"5.", true, 5},
-        {"-3", true, -3},     {"+2", true, 2},        {"1e3", true, 1000}, {"2.5E-1", true, 0.25},
-        {"-.25", true, -0.25}, {"007", true, 7},
-        {"nan", false, 0},    {"NaN", false, 0},      {"inf", false, 0},   {"-infinity", false, 0},
-        {"0x10", false, 0},   {"12abc", false, 0},    {"", false, 0},      {"-", false, 0},
-        {".", false, 0},      {"1e", false, 0},       {"1e+", false, 0},   {"1.2.3", false, 0},
-        {"1,5", false, 0},    {" 1", false, 0},       {"1 ", false, 0},    {"1e999", false, 0},
-        {"--1", false, 0},
+        {"150", true, 150},    {"149.5", true, 149.5},  {".5", true, 0.5},   {"5.", true, 5},
+        {"-3", true, -3},      {"+2", true, 2},         {"1e3", true, 1000}, {"2.5E-1", true, 0.25},
+        {"-.25", true, -0.25}, {"007", true, 7},        {"nan", false, 0},   {"NaN", false, 0},
+        {"inf", false, 0},     {"-infinity", false, 0}, {"0x10", false, 0},  {"12abc", false, 0},
+        {"", false, 0},        {"-", false, 0},         {".", false, 0},     {"1e", false, 0},
+        {"1e+", false, 0},     {"1.2.3", false, 0},     {"1,5", false, 0},   {" 1", false, 0},
+        {"1 ", false, 0},      {"1e999", false, 0},     {"--1", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -41,8 +40,7 @@ TEST(ParseDecimal, StrictSyntax) {
 TEST(FieldReader, SeparatorsBlanksAndLineNumbers) {
     FieldReader r("  1,\t2 3\r\n,4\n\"5\"\r\n");
     double v = -1;
-    const std::vector<std::pair<double, int>> expected = {
-        {1, 1}, {2, 1}, {3, 1}, {0, 2}, {4, 2}, {5, 3}};
+    const std::vector<std::pair<double, int>> expected = {{1, 1}, {2, 1}, {3, 1}, {0, 2}, {4, 2}, {5, 3}};
     for (const auto& [value, line] : expected) {
         ASSERT_EQ(r.ReadNumber(v), FieldReader::Status::Ok);
         EXPECT_EQ(v, value);
@@ -99,9 +97,21 @@ TEST(FieldReader, LineFields) {
 // Short decimals are parsed without from_chars: the two must agree on every
 // value, to the last bit, the sign of zero included.
 TEST(ParseDecimal, AgreesWithFromChars) {
-    std::vector<std::string> texts = {"0", "-0", "0.0", "-0.000", "999999999999999", "0.000000000000001",
-                                      "123456789012345.", ".123456789012345", "9007199254.740993",
-                                      "0.1", "0.3", "2.675", "1e-1", "1234567890123456", "0.0000000000000001"};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.0",
+                                      "-0.000",
+                                      "999999999999999",
+                                      "0.000000000000001",
+                                      "123456789012345.",
+                                      ".123456789012345",
+                                      "9007199254.740993",
+                                      "0.1",
+                                      "0.3",
+                                      "2.675",
+                                      "1e-1",
+                                      "1234567890123456",
+                                      "0.0000000000000001"};
     std::mt19937 random(7);
     for (int n = 0; n < 20000; ++n) {
         std::string t = random() % 4 == 0 ? "-" : "";
@@ -123,7 +133,8 @@ TEST(ParseDecimal, AgreesWithFromChars) {
         double expected = 0;
         std::from_chars(body.data(), body.data() + body.size(), expected);
         if (negative) expected = -expected;
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(parsed), std::bit_cast<std::uint64_t>(expected)) << parsed << " against " << expected;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(parsed), std::bit_cast<std::uint64_t>(expected))
+            << parsed << " against " << expected;
     }
 }
 
@@ -146,8 +157,8 @@ private:
 };
 
 TEST(FieldReader, StreamedInPiecesReadsAsFromMemory) {
-    const std::string text = "\xEF\xBB\xBF  12.5,\t-3 7\r\n,\"quoted, text\",word word \n" +
-                             std::string(70, '9') + ",1e2\r" + std::string(80, 'x') + "\n42";
+    const std::string text = "\xEF\xBB\xBF  12.5,\t-3 7\r\n,\"quoted, text\",word word \n" + std::string(70, '9') +
+                             ",1e2\r" + std::string(80, 'x') + "\n42";
     FieldReader whole(text);
     TrickleSource source(text);
     FieldReader pieces(source);

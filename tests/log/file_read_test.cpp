@@ -31,7 +31,7 @@ using FileRead = pondrel::testing::TempFolder;
 
 TEST_F(FileRead, OnlyRegularFilesAreReadByEveryReader) {
     ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);  // would block a plain open for ever
-    fs::create_symlink("/dev/zero", Path("zero"));      // would be read without end
+    fs::create_symlink("/dev/zero", Path("zero"));     // would be read without end
     for (const char* name : {"pipe", "zero"}) {
         SCOPED_TRACE(name);
         const std::string expected = "The file " + Path(name) + " is not a regular file.";
@@ -105,10 +105,10 @@ TEST(FileReadText, RecentEntriesWithNulOrControlBytesAreDropped) {
 TEST(FileReadText, GarbageIsQuotedShortAndPrintable) {
     std::string garbage;
     for (int i = 0; i < 300; ++i) garbage += static_cast<char>((i * 37) % 256);
-    garbage.erase(std::remove_if(garbage.begin(), garbage.end(),
-                                 [](char c) { return c == ',' || c == '\r' || c == '\n' || c == '"' ||
-                                                     c == ' ' || c == '\t'; }),
-                  garbage.end());
+    garbage.erase(
+        std::remove_if(garbage.begin(), garbage.end(),
+                       [](char c) { return c == ',' || c == '\r' || c == '\n' || c == '"' || c == ' ' || c == '\t'; }),
+        garbage.end());
     WeightLog log;
     const FileResult r = ReadWeightText(garbage.substr(0, 60) + ",1,5,6,30\r\n", log);
     ASSERT_FALSE(r);
@@ -131,19 +131,18 @@ TEST_P(ShownValue, CutAndEscaped) { EXPECT_EQ(Shown(GetParam().value), GetParam(
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ShownValue,
-    ::testing::Values(
-        ShownCase{"Plain", "150x", "150x"},
-        ShownCase{"ControlBytes", std::string("a\0b\x1b\x7f", 5), "a\\x00b\\x1B\\x7F"},
-        ShownCase{"BrokenUtf8", "\xC3(\xFF", "\\xC3(\\xFF"},
-        ShownCase{"ValidUtf8Kept", "W\xC3\xA9ight \xE2\x98\x83", "W\xC3\xA9ight \xE2\x98\x83"},
-        ShownCase{"ExactlyForty", std::string(40, 'x'), std::string(40, 'x')},
-        ShownCase{"CutAfterForty", std::string(41, 'x'), std::string(40, 'x') + "\xE2\x80\xA6"},
-        ShownCase{"EscapesCountAsOne", std::string(45, '\x01'),
-                  [] {
-                      std::string s;
-                      for (int i = 0; i < 40; ++i) s += "\\x01";
-                      return s + "\xE2\x80\xA6";
-                  }()}),
+    ::testing::Values(ShownCase{"Plain", "150x", "150x"},
+                      ShownCase{"ControlBytes", std::string("a\0b\x1b\x7f", 5), "a\\x00b\\x1B\\x7F"},
+                      ShownCase{"BrokenUtf8", "\xC3(\xFF", "\\xC3(\\xFF"},
+                      ShownCase{"ValidUtf8Kept", "W\xC3\xA9ight \xE2\x98\x83", "W\xC3\xA9ight \xE2\x98\x83"},
+                      ShownCase{"ExactlyForty", std::string(40, 'x'), std::string(40, 'x')},
+                      ShownCase{"CutAfterForty", std::string(41, 'x'), std::string(40, 'x') + "\xE2\x80\xA6"},
+                      ShownCase{"EscapesCountAsOne", std::string(45, '\x01'),
+                                [] {
+                                    std::string s;
+                                    for (int i = 0; i < 40; ++i) s += "\\x01";
+                                    return s + "\xE2\x80\xA6";
+                                }()}),
     [](const ::testing::TestParamInfo<ShownCase>& p) { return std::string(p.param.name); });
 
 TEST(JoinSentences, EachSentenceEndsOnce) {

@@ -36,8 +36,7 @@ protected:
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (setgid(kNobody) != 0 || setuid(kNobody) != 0 || access(dir_.c_str(), W_OK | X_OK) != 0)
-                _exit(77);
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0 || access(dir_.c_str(), W_OK | X_OK) != 0) _exit(77);
             body();
             _exit(HasFailure() ? 1 : 0);
         }
@@ -101,8 +100,7 @@ TEST_F(FileSave, WhenEveryTemporaryNameIsTakenTheSaveFailsInsteadOfSpinning) {
     const FileResult r = ReplaceFileAtomically(Path("diet.wyw"), "new");
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error, "Could not write " + Path("diet.wyw") +
-                           ": no free name for a temporary file was found in the folder " +
-                           dir_.string() + ".");
+                           ": no free name for a temporary file was found in the folder " + dir_.string() + ".");
     EXPECT_EQ(Bytes(Path("diet.wyw")), "old");
 }
 
@@ -110,8 +108,7 @@ TEST_F(FileSave, APathHoldingANulIsRefusedAtOnce) {
     const std::string path = Path("spec.wyw") + std::string(1, '\0') + "evil";
     const FileResult r = ReplaceFileAtomically(path, "x");
     ASSERT_FALSE(r);
-    EXPECT_NE(r.error.find("\\x00evil\": the name is not a valid file name."), std::string::npos)
-        << r.error;
+    EXPECT_NE(r.error.find("\\x00evil\": the name is not a valid file name."), std::string::npos) << r.error;
     EXPECT_EQ(FileCount(), 0u);
 }
 
@@ -162,8 +159,8 @@ void FileSave::WriteInARefusingFolder() {
     // A new file there cannot be made; the message names the folder.
     const FileResult fresh = ReplaceFileAtomically(Path("other.wyw"), "x");
     ASSERT_FALSE(fresh);
-    EXPECT_EQ(fresh.error, "Could not write " + Path("other.wyw") + ": the folder " +
-                               dir_.string() + " does not allow new files (Permission denied).");
+    EXPECT_EQ(fresh.error, "Could not write " + Path("other.wyw") + ": the folder " + dir_.string() +
+                               " does not allow new files (Permission denied).");
 
     // Nor can a write-protected file in it: the file is the cause.
     fs::permissions(path, fs::perms::owner_read);
@@ -178,7 +175,7 @@ TEST_F(FileSave, AFullDiskLeavesTheOldFileAndNoTemporary) {
     Put(path, "old weights");
     // The file-size limit makes every write past 100 bytes fail as a full disk would.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
     small.rlim_cur = 100;

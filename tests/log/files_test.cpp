@@ -70,8 +70,7 @@ std::string TableText(double firstValue, double negative) {
             t += std::to_string(static_cast<int>(v)) + (c < 12 ? "," : "\r\n");
         }
     }
-    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int m = 0; m < 12; ++m) t += "\"" + std::string(names[m]) + "\"," + std::to_string(days[m]) + "\r\n";
     return t;
@@ -160,8 +159,7 @@ TEST(StdTable, FailureNamesTheFile) {
     EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
 
     const FileResult missing = LoadStdTable("/nonexistent/table.dat", table);
-    EXPECT_EQ(missing.error,
-              "The file /nonexistent/table.dat could not be opened: No such file or directory.");
+    EXPECT_EQ(missing.error, "The file /nonexistent/table.dat could not be opened: No such file or directory.");
 }
 
 TEST(StdTable, DeliveredTableLoads) {
@@ -217,16 +215,14 @@ TEST(RecentFiles, UpdateOrder) {
         {"middle moves to the top", {"/a", "/b", "/c", "/d"}, "/c", {"/c", "/a", "/b", "/d"}},
         {"last moves to the top", {"/a", "/b", "/c", "/d"}, "/d", {"/d", "/a", "/b", "/c"}},
         {"first again changes nothing", {"/a", "/b", "/c"}, "/a", {"/a", "/b", "/c"}},
-        {"case kept and compared exactly", {"/diet/john.wyw"}, "/DIET/JOHN.WYW",
-         {"/DIET/JOHN.WYW", "/diet/john.wyw"}},
+        {"case kept and compared exactly", {"/diet/john.wyw"}, "/DIET/JOHN.WYW", {"/DIET/JOHN.WYW", "/diet/john.wyw"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RecentFiles r = List(c.before);
         RFile_Update(r, c.file);
         EXPECT_EQ(r.RecentCount, static_cast<int>(c.after.size()));
-        for (std::size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(r.RecentFile[i], i < c.after.size() ? c.after[i] : "");
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(r.RecentFile[i], i < c.after.size() ? c.after[i] : "");
     }
 }
 
@@ -286,8 +282,8 @@ TEST_F(RecentFile, AnUnchangedListLeavesTheFileAsItIs) {
 
     // The same paths written another way (unquoted, a longer file) are
     // written anew in the program's own form.
-    for (const std::string& old : std::vector<std::string>{"/home/ann/a.wyw\r\n\r\n\r\n\r\n",
-                                                          RecentFilesText(r) + "more\r\n"}) {
+    for (const std::string& old :
+         std::vector<std::string>{"/home/ann/a.wyw\r\n\r\n\r\n\r\n", RecentFilesText(r) + "more\r\n"}) {
         std::ofstream(path, std::ios::binary) << old;
         ASSERT_TRUE(SaveRecentFiles(path, r));
         EXPECT_EQ(Read(path), RecentFilesText(r));

@@ -52,8 +52,7 @@ TEST(HostileText, LineNumbersCountTheFilesLines) {
     WeightLog log;
     EXPECT_EQ(ReadWeightText(kHeader + "3\r\n1 150 2 149\r\n", log).error,
               "Line 8: the file ends before the day number.");
-    EXPECT_EQ(ReadWeightText(kHeader + "3\r\n1 150 2 149", log).error,
-              "Line 7: the file ends before the day number.");
+    EXPECT_EQ(ReadWeightText(kHeader + "3\r\n1 150 2 149", log).error, "Line 7: the file ends before the day number.");
 }
 
 TEST(HostileText, ABadSettingsLineDropsOnlyItsOwnEntry) {
@@ -64,7 +63,9 @@ TEST(HostileText, ABadSettingsLineDropsOnlyItsOwnEntry) {
         std::vector<std::string> kept;
     };
     const std::vector<Case> cases = {
-        {"a path over 4096 bytes", "/a.wyw\r\n" + longPath + "\r\n/c.wyw\r\n/d.wyw\r\n", {"/a.wyw", "/c.wyw", "/d.wyw"}},
+        {"a path over 4096 bytes",
+         "/a.wyw\r\n" + longPath + "\r\n/c.wyw\r\n/d.wyw\r\n",
+         {"/a.wyw", "/c.wyw", "/d.wyw"}},
         {"an unterminated quote", "\"/a.wyw\r\n\"/b.wyw\"\r\n/c.wyw\r\n", {"/b.wyw", "/c.wyw"}},
         {"a quoted path over 4096 bytes", "\"" + longPath + "\"\r\n/b.wyw\r\n", {"/b.wyw"}},
     };
@@ -79,7 +80,9 @@ TEST(HostileText, ABadSettingsLineDropsOnlyItsOwnEntry) {
 }
 
 TEST(HostileText, MonthNamesWithControlBytesAreRefused) {
-    for (const std::string& bad : {std::string("J\x1B[31m\0an", 9), std::string("Ja\x7Fn"), std::string("J\xC2\x9B" "an")}) {
+    for (const std::string& bad : {std::string("J\x1B[31m\0an", 9), std::string("Ja\x7Fn"),
+                                   std::string("J\xC2\x9B"
+                                               "an")}) {
         std::string table = DeliveredTable();
         table.replace(table.find("Jan"), 3, bad);
         StdTableData loaded;
@@ -102,17 +105,26 @@ TEST(HostileText, QuotedValuesShowControlAndInvisibleCharactersAsEscapes) {
         std::string value, quoted;
     };
     const std::vector<Case> cases = {
-        {"\xEF\xBB\xBF" "0", "\"\\xEF\\xBB\\xBF0\""},          // byte order mark
-        {"1\xE2\x80\x8B" "2", "\"1\\xE2\\x80\\x8B2\""},          // zero-width space
-        {"a\xE2\x80\xAE" "b", "\"a\\xE2\\x80\\xAEb\""},          // right-to-left override
-        {"\x1B]2;title\x07", "\"\\x1B]2;title\\x07\""},          // terminal escape
-        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},                      // a printable letter stays
+        {"\xEF\xBB\xBF"
+         "0",
+         "\"\\xEF\\xBB\\xBF0\""},  // byte order mark
+        {"1\xE2\x80\x8B"
+         "2",
+         "\"1\\xE2\\x80\\x8B2\""},  // zero-width space
+        {"a\xE2\x80\xAE"
+         "b",
+         "\"a\\xE2\\x80\\xAEb\""},                       // right-to-left override
+        {"\x1B]2;title\x07", "\"\\x1B]2;title\\x07\""},  // terminal escape
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},              // a printable letter stays
         {std::string(100, 'x'), "\"" + std::string(40, 'x') + "\xE2\x80\xA6\""},
     };
     for (const Case& c : cases) EXPECT_EQ(Quoted(c.value), c.quoted) << Escaped(c.value);
 
     WeightLog log;
-    EXPECT_EQ(ReadWeightText("\xEF\xBB\xBF\xEF\xBB\xBF" "0,1,5,6,30\r\n", log).error,
+    EXPECT_EQ(ReadWeightText("\xEF\xBB\xBF\xEF\xBB\xBF"
+                             "0,1,5,6,30\r\n",
+                             log)
+                  .error,
               "Line 1: the sex \"\\xEF\\xBB\\xBF0\" is not a number.");
 }
 

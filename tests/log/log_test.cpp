@@ -17,13 +17,12 @@ struct DateCase {
 
 TEST(Calendar, DayNumbersAndTheirInverse) {
     const std::vector<DateCase> cases = {
-        {1, 1, 2000, 2451545, 7},   {2, 28, 2000, 2451603, 2}, {2, 29, 2000, 2451604, 3},
-        {3, 1, 2000, 2451605, 4},   {1, 1, 1996, 2450084, 2},  {12, 31, 1999, 2451544, 6},
-        {3, 1, 1900, 2415080, 5},   {10, 15, 1582, 2299161, 6}, {2, 29, 2024, 2460370, 5},
+        {1, 1, 2000, 2451545, 7}, {2, 28, 2000, 2451603, 2},  {2, 29, 2000, 2451604, 3},
+        {3, 1, 2000, 2451605, 4}, {1, 1, 1996, 2450084, 2},   {12, 31, 1999, 2451544, 6},
+        {3, 1, 1900, 2415080, 5}, {10, 15, 1582, 2299161, 6}, {2, 29, 2024, 2460370, 5},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day) + "/" +
-                     std::to_string(c.year));
+        SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day) + "/" + std::to_string(c.year));
         EXPECT_EQ(DayNumber(c.month, c.day, c.year), c.dayNumber);
         const Date d = DateOfDayNumber(c.dayNumber);
         EXPECT_EQ(d.month, c.month);

@@ -152,11 +152,11 @@ std::string AclBytes(uid_t deniedUser) {
         u32(id);
     };
     u32(2);
-    entry(0x01, 6, ~0u);          // user::rw-
-    entry(0x02, 0, deniedUser);   // user:nobody:---
-    entry(0x04, 0, ~0u);          // group::---
-    entry(0x10, 4, ~0u);          // mask::r-- (with none, the kernel would skip the ACL)
-    entry(0x20, 4, ~0u);          // other::r--
+    entry(0x01, 6, ~0u);         // user::rw-
+    entry(0x02, 0, deniedUser);  // user:nobody:---
+    entry(0x04, 0, ~0u);         // group::---
+    entry(0x10, 4, ~0u);         // mask::r-- (with none, the kernel would skip the ACL)
+    entry(0x20, 4, ~0u);         // other::r--
     return acl;
 }
 
@@ -222,7 +222,8 @@ TEST_F(SaveGuard, TheUserTheAclDeniesCannotReadTheSavedFile) {
         GTEST_SKIP() << "the file system here takes no ACL: " << std::strerror(errno);
     const int before = ExitAsNobody([&] { _exit(open(path.c_str(), O_RDONLY) < 0 ? 0 : 3); }, "read the file as");
     SKIP_UNLESS(before >= 0);
-    if (before == 3) GTEST_SKIP() << "the file system here keeps ACLs but does not enforce them (nobody reads the old file)";
+    if (before == 3)
+        GTEST_SKIP() << "the file system here keeps ACLs but does not enforce them (nobody reads the old file)";
     ASSERT_TRUE(ReplaceFileAtomically(path, "secret"));
     SKIP_UNLESS(AsNobody(
         [&] {
@@ -338,7 +339,7 @@ TEST_F(SaveGuard, AHardLinkedFileKeepsItsOldTextWhenTheSaveCannotStart) {
         Put(h1, c.old);
         fs::create_hard_link(h1, Path("h2.wyw"));
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved {};
+        rlimit saved{};
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
         rlimit small = saved;
         small.rlim_cur = 100;
@@ -348,8 +349,10 @@ TEST_F(SaveGuard, AHardLinkedFileKeepsItsOldTextWhenTheSaveCannotStart) {
         std::signal(SIGXFSZ, SIG_DFL);
         ASSERT_FALSE(r);
         EXPECT_FALSE(r.partlyWritten);
-        EXPECT_EQ(r.error, "Could not write " + h1 + ": it has more than one name (hard links), so it is written "
-                                                      "in place, and " + c.why + ".");
+        EXPECT_EQ(r.error, "Could not write " + h1 +
+                               ": it has more than one name (hard links), so it is written "
+                               "in place, and " +
+                               c.why + ".");
         EXPECT_EQ(Bytes(Path("h2.wyw")), c.old);
         EXPECT_EQ(FileCount(), 2u);
     }
@@ -438,9 +441,9 @@ TEST_F(SaveGuard, AWriteProtectedFileIsNotReplacedEvenByTheSuperuser) {
     const FileResult r = ReplaceFileAtomically(path, "new");
     ASSERT_FALSE(r);
     if (geteuid() == 0)
-        EXPECT_EQ(r.error, "Could not write " + path + ": it is write-protected (its permissions let no one write it).");
-    else
-        EXPECT_EQ(r.error, "Could not write " + path + ": Permission denied.");
+        EXPECT_EQ(r.error,
+                  "Could not write " + path + ": it is write-protected (its permissions let no one write it).");
+    else EXPECT_EQ(r.error, "Could not write " + path + ": Permission denied.");
     EXPECT_EQ(Bytes(path), "old");
 }
 

@@ -12,8 +12,7 @@ using namespace pondrel;
 
 namespace {
 
-const std::string kExample =
-    "0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n2\r\n1,150\r\n3,149.5\r\n";
+const std::string kExample = "0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n2\r\n1,150\r\n3,149.5\r\n";
 
 std::string Fixture(const std::string& name) { return std::string(PONDREL_FIXTURES) + "/" + name; }
 
@@ -82,7 +81,8 @@ TEST(WeightFile, OtherSpellingsReadLikeTheCommaForm) {
         "0,1,5,6,30\n3,15,1996\n150\n3,15,1997\n140\n2\n1,150\n3,149.5\n",
         "  0 ,\t1, 5,6 , 30\r\n3\t15\t1996\r\n 150 \r\n3,15,1997\r\n140\r\n2\r\n1  150\r\n3,149.5",
         "0,1,5,6,30,3,15,1996,150\r\n3,15,1997,140,2,1,150,3,149.5\r\n",
-        "\"0\",1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n2\r\n1,150\r\n3,149.5\r\nanything after the last record\r\n",
+        std::string("\"0\",1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n2\r\n1,150\r\n3,149.5\r\n") +
+            "anything after the last record\r\n",
     };
     WeightLog expected = Scribbled();
     ASSERT_TRUE(ReadWeightText(kExample, expected));
@@ -155,8 +155,7 @@ TEST(WeightFile, PlanLongerThan1850DaysFails) {
     const double goal = DayNumber(1, 1, 2000) + 1849;
     const Date g = DateOfDayNumber(goal);
     const std::string text = "0,1,5,6,30\r\n1,1,2000\r\n150\r\n" + std::to_string(g.month) + "," +
-                             std::to_string(g.day) + "," + std::to_string(g.year) +
-                             "\r\n140\r\n1\r\n1850,140\r\n";
+                             std::to_string(g.day) + "," + std::to_string(g.year) + "\r\n140\r\n1\r\n1850,140\r\n";
     ASSERT_TRUE(ReadWeightText(text, log));
     EXPECT_EQ(log.DayCount, 1850);
     EXPECT_EQ(log.Weights[1850], 140);
@@ -188,8 +187,7 @@ TEST(WeightFile, FailuresNameTheLineAndTheField) {
         {"0,1,5,6,30\r\n13,15,1996\r\n", "Line 2: the start month 13 is outside 1 to 12."},
         {"0,1,5,6,30\r\n0,15,1996\r\n", "Line 2: the start month 0 is outside 1 to 12."},
         {"0,1,5,6,30\r\n3,32,1996\r\n", "Line 2: the start day 32 is outside 1 to 31."},
-        {"0,1,5,6,30\r\n3,15,1996\r\n150\r\n12.5,1,1997\r\n",
-         "Line 4: the goal month 12.5 is outside 1 to 12."},
+        {"0,1,5,6,30\r\n3,15,1996\r\n150\r\n12.5,1,1997\r\n", "Line 4: the goal month 12.5 is outside 1 to 12."},
         {"0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,0,1997\r\n", "Line 4: the goal day 0 is outside 1 to 31."},
         {"0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n2\r\n1,150\r\n",
          "Line 8: the file ends before the day number."},
@@ -230,8 +228,7 @@ TEST(WeightFile, RejectedProfileAndDateValuesAreNotStored) {
 TEST(WeightFile, DayZeroAndDaysBeyondThePlanAreAccepted) {
     WeightLog log = Scribbled();
     const FileResult r = ReadWeightText(
-        "0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n3\r\n0,151\r\n1850,152\r\n367,153\r\n",
-        log);
+        "0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n3\r\n0,151\r\n1850,152\r\n367,153\r\n", log);
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(log.Weights[0], 151);
     EXPECT_EQ(log.Weights[1850], 152);
@@ -242,8 +239,7 @@ TEST(WeightFile, DayZeroAndDaysBeyondThePlanAreAccepted) {
 
 TEST(WeightFile, GoalBeforeStartClearsNoDay) {
     WeightLog log = Scribbled();
-    const FileResult r =
-        ReadWeightText("0,1,5,6,30\r\n3,15,1997\r\n150\r\n3,15,1996\r\n140\r\n1\r\n2,149\r\n", log);
+    const FileResult r = ReadWeightText("0,1,5,6,30\r\n3,15,1997\r\n150\r\n3,15,1996\r\n140\r\n1\r\n2,149\r\n", log);
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(log.DayCount, -364);
     EXPECT_EQ(log.Weights[1], 7);
@@ -252,8 +248,8 @@ TEST(WeightFile, GoalBeforeStartClearsNoDay) {
 
 TEST(WeightFile, DuplicateDayKeepsTheLaterWeight) {
     WeightLog log = Scribbled();
-    ASSERT_TRUE(ReadWeightText(
-        "0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n2\r\n4,150\r\n4,148.25\r\n", log));
+    ASSERT_TRUE(
+        ReadWeightText("0,1,5,6,30\r\n3,15,1996\r\n150\r\n3,15,1997\r\n140\r\n2\r\n4,150\r\n4,148.25\r\n", log));
     EXPECT_EQ(log.Weights[4], 148.25);
 }
 
@@ -326,8 +322,7 @@ TEST(WeightFile, OpenFailureNamesThePathAndTheReason) {
 
     const FileResult dir = ReadWeightFile(PONDREL_FIXTURES, log);
     ASSERT_FALSE(dir);
-    EXPECT_EQ(dir.error, std::string("The file ") + PONDREL_FIXTURES +
-                             " could not be opened: Is a directory.");
+    EXPECT_EQ(dir.error, std::string("The file ") + PONDREL_FIXTURES + " could not be opened: Is a directory.");
 }
 
 }  // namespace

@@ -37,10 +37,9 @@ protected:
             }
             if (state.CurrentView == CmdEdit) panel.Paint();
         });
-        QObject::connect(&canvas, &CanvasWidget::mousePressed, &canvas,
-                         [this](QPointF p, Qt::MouseButton b) {
-                             if (state.CurrentView == CmdEdit) panel.MousePress(p.x(), p.y(), b);
-                         });
+        QObject::connect(&canvas, &CanvasWidget::mousePressed, &canvas, [this](QPointF p, Qt::MouseButton b) {
+            if (state.CurrentView == CmdEdit) panel.MousePress(p.x(), p.y(), b);
+        });
         wtext = canvas.findChild<QLineEdit*>("wtext");
         wscroll = canvas.findChild<QScrollBar*>("wscroll");
         ok = canvas.findChild<QPushButton*>("edit_done_1");
@@ -240,7 +239,7 @@ TEST_F(EditorPanelTest, MovesDropTheirOnePaint) {
     EXPECT_EQ(dropped, 1);
     EXPECT_EQ(state.PaintReady, 1);
     EXPECT_EQ(rec.FindText("EDIT WEIGHTS"), nullptr);  // no full repaint
-    Click(500, 300);                                    // beside the list
+    Click(500, 300);                                   // beside the list
     EXPECT_EQ(dropped, 2);
     EXPECT_EQ(state.PaintReady, 1);
     canvas.RequestPaint();  // e.g. the window was uncovered
@@ -285,7 +284,7 @@ TEST_F(EditorPanelTest, AScrollingMoveShowsTheNewRowAndPaintsOnlyWhatChanged) {
 struct Move {
     enum Kind { Keys, Type, Bar } kind = Keys;
     Qt::Key key = Qt::Key_Down;
-    int times = 1;      // Keys: presses; Bar: rows to move the bar by
+    int times = 1;          // Keys: presses; Bar: rows to move the bar by
     const char* text = "";  // Type
 };
 Move Press(Qt::Key key, int times = 1) { return {Move::Keys, key, times, ""}; }
@@ -342,14 +341,20 @@ INSTANTIATE_TEST_SUITE_P(
         FreshPaintCase{"UpPastTheTop1333x777", 1333, 777, 60, {Press(Qt::Key_Up, 40)}},
         FreshPaintCase{"UpPastTheTop641x351", 641, 351, 60, {Press(Qt::Key_Up, 40)}},
         FreshPaintCase{"OverTheYearsEnd1003x611", 1003, 611, 330, {Press(Qt::Key_Down, 25), Press(Qt::Key_Up, 45)}},
-        FreshPaintCase{"PagesBothWays1920x1080", 1920, 1080, 100,
-                       {Press(Qt::Key_PageDown, 3), Press(Qt::Key_PageUp, 5), Press(Qt::Key_Down, 20),
-                        Press(Qt::Key_PageDown)}},
-        FreshPaintCase{"TypedWeightsScrollAway1280x700", 1280, 700, 30,
+        FreshPaintCase{
+            "PagesBothWays1920x1080",
+            1920,
+            1080,
+            100,
+            {Press(Qt::Key_PageDown, 3), Press(Qt::Key_PageUp, 5), Press(Qt::Key_Down, 20), Press(Qt::Key_PageDown)}},
+        FreshPaintCase{"TypedWeightsScrollAway1280x700",
+                       1280,
+                       700,
+                       30,
                        {Type("150"), Press(Qt::Key_Down), Type("151.5"), Press(Qt::Key_Down, 3), Type(""),
                         Press(Qt::Key_Up, 25), Type("149"), Press(Qt::Key_Up)}},
-        FreshPaintCase{"ScrollBarSteps1920x1080", 1920, 1080, 200,
-                       {Bar(5), Bar(3), Bar(-7), Bar(9), Bar(-10), Bar(-1), Bar(18)}},
+        FreshPaintCase{
+            "ScrollBarSteps1920x1080", 1920, 1080, 200, {Bar(5), Bar(3), Bar(-7), Bar(9), Bar(-10), Bar(-1), Bar(18)}},
         FreshPaintCase{"TallAndNarrow700x1000", 700, 1000, 30, {Press(Qt::Key_Down, 25), Press(Qt::Key_Up, 45)}},
         FreshPaintCase{"WideAndShort2000x500", 2000, 500, 30, {Press(Qt::Key_Down, 25), Press(Qt::Key_Up, 45)}}),
     [](const ::testing::TestParamInfo<FreshPaintCase>& p) { return std::string(p.param.name); });

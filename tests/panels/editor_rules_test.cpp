@@ -72,10 +72,10 @@ TEST(EditorOpening, NeedsAtLeastOneDay) {
 
 struct MoveCase {
     const char* name;
-    int D, s, r;      // before (first row follows from s and r)
-    int key, shift;   // key code
-    int value, newR;  // the move asked for
-    int f, l, rAfter; // the list after the scroll bar took the value
+    int D, s, r;       // before (first row follows from s and r)
+    int key, shift;    // key code
+    int value, newR;   // the move asked for
+    int f, l, rAfter;  // the list after the scroll bar took the value
 };
 
 TEST(EditorMoves, KeysThenScroll) {
@@ -125,12 +125,25 @@ TEST(EditorMoves, PointerOnTheWeightColumn) {
 
 TEST(EditorTexts, TypedWeights) {
     const std::vector<std::pair<std::string, double>> cases = {
-        {"1.2.5", 1.2}, {"", 0}, {".", 0}, {"150.5", 150.5}, {"150", 150},
-        {"1500", 999}, {"999.9", 999}, {"999", 999}, {".5", 0.5}, {"12a4", 12}, {"075.2", 75.2},
-        {"200,5", 200.5}, {"1,2.5", 1.2}, {"1.2,5", 1.2},
+        {"1.2.5", 1.2},
+        {"", 0},
+        {".", 0},
+        {"150.5", 150.5},
+        {"150", 150},
+        {"1500", 999},
+        {"999.9", 999},
+        {"999", 999},
+        {".5", 0.5},
+        {"12a4", 12},
+        {"075.2", 75.2},
+        {"200,5", 200.5},
+        {"1,2.5", 1.2},
+        {"1.2,5", 1.2},
         // More decimals than a long long can count: the first seventeen count.
-        {"0.00000000000000000001", 0}, {"150.000000000000000000001", 150},
-        {"0.00000000000000001", 1e-17}, {"99999999999999999999999", 999},
+        {"0.00000000000000000001", 0},
+        {"150.000000000000000000001", 150},
+        {"0.00000000000000001", 1e-17},
+        {"99999999999999999999999", 999},
         {"1.0000000000000000000000000000000000000009", 1},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(ParseTypedWeight(text), value) << text;
@@ -173,7 +186,9 @@ TEST(EditorTexts, PastedTextKeepsWhatTheKeyFilterLetsThrough) {
     EXPECT_EQ(WeightTextPasses("7a5,5"), "75.5");
     EXPECT_EQ(WeightTextPasses("1,2.5"), "1.2.5");
     EXPECT_EQ(WeightTextPasses("150.25 lb\b\n"), "150.25");
-    EXPECT_EQ(WeightTextPasses("\xef\xbc\x91" "40"), "40");  // a full-width 1 is no digit
+    EXPECT_EQ(WeightTextPasses("\xef\xbc\x91"
+                               "40"),
+              "40");  // a full-width 1 is no digit
 }
 
 struct MonthCase {
@@ -184,13 +199,12 @@ struct MonthCase {
 TEST(EditorCalendar, MonthShapes) {
     const StdTableData table = Table();
     const std::vector<MonthCase> cases = {
-        {1, 1996, 2, 31, 5},  // Monday
-        {2, 1996, 5, 29, 5},  // leap year
-        {2, 2015, 1, 28, 4},  // four full weeks
-        {8, 2015, 7, 31, 6},  // starts on a Saturday
-        {3, 2100, 2, 31, 5},  // past February 2100 the weekday still holds
-        {1, 2200, 4, 31, 5},
-        {2, 2100, 2, 28, 5},  // 2100 is no leap year
+        {1, 1996, 2, 31, 5},                       // Monday
+        {2, 1996, 5, 29, 5},                       // leap year
+        {2, 2015, 1, 28, 4},                       // four full weeks
+        {8, 2015, 7, 31, 6},                       // starts on a Saturday
+        {3, 2100, 2, 31, 5},                       // past February 2100 the weekday still holds
+        {1, 2200, 4, 31, 5}, {2, 2100, 2, 28, 5},  // 2100 is no leap year
     };
     for (const auto& c : cases) {
         const CalendarMonth cal = MakeCalendarMonth(table, c.month, c.year);
@@ -224,8 +238,8 @@ TEST(EditorCalendar, FirstOfJanuary1996StandsUnderM) {
     // The highlight sits under the day: (46.75 + 4) x 8 .. (48.5 + 4) x 8.
     bool highlighted = false;
     for (const auto& op : canvas.ops)
-        if (op.kind == CanvasOp::FillBox && op.colour == QB(12) && op.x1 == 406 && op.x2 == 420 &&
-            op.y1 == 222 && op.y2 == 236)
+        if (op.kind == CanvasOp::FillBox && op.colour == QB(12) && op.x1 == 406 && op.x2 == 420 && op.y1 == 222 &&
+            op.y2 == 236)
             highlighted = true;
     EXPECT_TRUE(highlighted);
     // Sunday the 7th in light cyan on the second week row.

@@ -28,8 +28,7 @@ const QColor kSelectedBack(0, 0, 255);
 class FileInfoGui : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         const double days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         for (int m = 1; m <= 12; ++m) {
             state.table.MonthName[static_cast<std::size_t>(m)] = names[m - 1];
@@ -322,8 +321,7 @@ TEST_F(FileInfoGui, ChangedStartDatesKeepEveryWeightOnItsDate) {
         }
         if (c.steps < 0)
             for (int d = 1; d <= 3; ++d) EXPECT_EQ(log.Weights[static_cast<std::size_t>(d)], 0) << c.name;
-        else
-            EXPECT_EQ(log.Weights[1], 107) << c.name;  // the old day 8
+        else EXPECT_EQ(log.Weights[1], 107) << c.name;  // the old day 8
         double recorded = 0;
         for (int d = 1; d <= static_cast<int>(log.DayCount); ++d)
             if (log.Weights[static_cast<std::size_t>(d)] != 0) ++recorded;
@@ -333,7 +331,7 @@ TEST_F(FileInfoGui, ChangedStartDatesKeepEveryWeightOnItsDate) {
 
 TEST_F(FileInfoGui, AWholeNewPlanByKeyboardEndsWithNoWeights) {
     state.log.Weights[5] = 170;
-    OpenPanel(1);  // start 10 Mar 2024, goal 10 Mar 2025, field 4
+    OpenPanel(1);                                       // start 10 Mar 2024, goal 10 Mar 2025, field 4
     for (int i = 0; i < 3; ++i) Key(Qt::Key_PageUp);    // start weight 180
     for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab);       // goal weight
     for (int i = 0; i < 3; ++i) Key(Qt::Key_PageDown);  // 150 - 30 = 120

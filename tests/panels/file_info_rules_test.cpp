@@ -12,8 +12,7 @@ namespace {
 
 StdTableData MonthTable() {
     StdTableData t;
-    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const double days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int m = 1; m <= 12; ++m) {
         t.MonthName[static_cast<std::size_t>(m)] = names[m - 1];
@@ -176,11 +175,9 @@ TEST(FileInfoChecks, WeeklyChangeAndSuggestion) {
         double suggested;  // only when it fails
     };
     const std::vector<Case> cases = {
-        {200, 180, 70, true, 0},    // exactly 2 lb a week
-        {200, 150, 70, false, 180},
-        {150, 170, 71, true, 0},    // 1.97 lb a week
-        {150, 200, 71, false, 170},
-        {150, 149, 1, false, 150},  // one day allows no whole pound
+        {200, 180, 70, true, 0},                                // exactly 2 lb a week
+        {200, 150, 70, false, 180}, {150, 170, 71, true, 0},    // 1.97 lb a week
+        {150, 200, 71, false, 170}, {150, 149, 1, false, 150},  // one day allows no whole pound
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WeeklyChangePasses(c.start, c.goal, c.span), c.passes) << c.start << " " << c.goal;
@@ -228,20 +225,16 @@ TEST(FileInfoReindex, TableOfCases) {
     const std::vector<Case> cases = {
         {"same plan", Plan(S, S + 29), true, [](int d) { return 100.0 + d; }},
         {"a week later", Plan(S + 7, S + 29), true, [](int d) { return 107.0 + d; }},
-        {"a week later, longer", Plan(S + 7, S + 40), true,
-         [](int d) { return d + 7 <= 30 ? 107.0 + d : 0.0; }},
-        {"three days earlier", Plan(S - 3, S + 29), true,
-         [](int d) { return d <= 3 ? 0.0 : 97.0 + d; }},
-        {"three days earlier, shorter", Plan(S - 3, S + 19), true,
-         [](int d) { return d <= 3 ? 0.0 : 97.0 + d; }},
+        {"a week later, longer", Plan(S + 7, S + 40), true, [](int d) { return d + 7 <= 30 ? 107.0 + d : 0.0; }},
+        {"three days earlier", Plan(S - 3, S + 29), true, [](int d) { return d <= 3 ? 0.0 : 97.0 + d; }},
+        {"three days earlier, shorter", Plan(S - 3, S + 19), true, [](int d) { return d <= 3 ? 0.0 : 97.0 + d; }},
         {"three days earlier, longer", Plan(S - 3, S + 39), true,
          [](int d) { return d <= 3 || d > 33 ? 0.0 : 97.0 + d; }},
         {"shorter", Plan(S, S + 9), true, [](int d) { return 100.0 + d; }},
         {"longer", Plan(S, S + 49), true, [](int d) { return d <= 30 ? 100.0 + d : 0.0; }},
         {"no overlap, later", Plan(S + 30, S + 60), true, [](int) { return 0.0; }},
         {"no overlap, earlier", Plan(S - 40, S - 1), true, [](int) { return 0.0; }},
-        {"touching the old goal", Plan(S + 29, S + 35), true,
-         [](int d) { return d == 1 ? 130.0 : 0.0; }},
+        {"touching the old goal", Plan(S + 29, S + 35), true, [](int d) { return d == 1 ? 130.0 : 0.0; }},
         {"new file", Plan(S, S + 29), false, [](int) { return 0.0; }},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,12 @@ struct AxisCase {
 
 TEST(AxisScale, PicksRoundAxes) {
     const std::vector<AxisCase> cases = {
-        {150, 180, 150, 180, 6, 5},  {148, 152, 148, 152, 4, 1}, {99, 101, 99, 101, 4, 0.5},
-        {132, 187, 130, 190, 6, 10}, {-5.1, 5.1, -6, 6, 6, 2},   {-2, 2, -2, 2, 4, 1},
+        {150, 180, 150, 180, 6, 5},
+        {148, 152, 148, 152, 4, 1},
+        {99, 101, 99, 101, 4, 0.5},
+        {132, 187, 130, 190, 6, 10},
+        {-5.1, 5.1, -6, 6, 6, 2},
+        {-2, 2, -2, 2, 4, 1},
         {158, 162, 158, 162, 4, 1},
         // An exact power of ten as the largest value needs the decade correction.
         {900, 1000, 900, 1000, 5, 20},
@@ -182,11 +186,21 @@ Rows Results(WeightLog log, PlotKind kind) {
 }
 
 // The rows every weight-plot box starts with, for the cursor on day 5.
-Rows WeightHead(const std::string& cursor, const std::string& high, const std::string& ave,
-                const std::string& low, const std::string& goalRate, const std::string& rate) {
-    return {{1.75, "WEIGHT RESULTS"}, {3, "January 5:"}, {3, cursor}, {4, "High:"}, {4, high},
-            {5, "Ave:"},  {5, ave},   {6, "Low:"},   {6, low},    {7, "Goal Rate:"},
-            {8, goalRate}, {9, "Current Rate:"}, {10, rate}};
+Rows WeightHead(const std::string& cursor, const std::string& high, const std::string& ave, const std::string& low,
+                const std::string& goalRate, const std::string& rate) {
+    return {{1.75, "WEIGHT RESULTS"},
+            {3, "January 5:"},
+            {3, cursor},
+            {4, "High:"},
+            {4, high},
+            {5, "Ave:"},
+            {5, ave},
+            {6, "Low:"},
+            {6, low},
+            {7, "Goal Rate:"},
+            {8, goalRate},
+            {9, "Current Rate:"},
+            {10, rate}};
 }
 
 Rows Concat(Rows a, const Rows& b) {
@@ -196,11 +210,15 @@ Rows Concat(Rows a, const Rows& b) {
 
 TEST(Results, WeightPlotOneRecordedWeight) {
     const Rows expected = Concat(
-        WeightHead(" 198.0 lb", " 198.0 lb", " 198.0 lb", " 198.0 lb", "Lose 0.99 lb/wk",
-                   "Lose 0.00 lb/wk"),
-        {{11, "At current rate, "}, {12, "you will weigh"}, {13, "198 pounds on"},
-         {14, "your goal date"}, {15, "of March 11, 2000,"}, {16, "8 pounds above"},
-         {17, "your goal weight"}, {18, "of 190 pounds."}});
+        WeightHead(" 198.0 lb", " 198.0 lb", " 198.0 lb", " 198.0 lb", "Lose 0.99 lb/wk", "Lose 0.00 lb/wk"),
+        {{11, "At current rate, "},
+         {12, "you will weigh"},
+         {13, "198 pounds on"},
+         {14, "your goal date"},
+         {15, "of March 11, 2000,"},
+         {16, "8 pounds above"},
+         {17, "your goal weight"},
+         {18, "of 190 pounds."}});
     EXPECT_EQ(Results(MakePlan(kJan1, kMar11, 200, 190, {{5, 198}}), PlotKind::Weight), expected);
 }
 
@@ -212,12 +230,15 @@ TEST(Results, WeightPlotProjectionEndings) {
     };
     const std::vector<Case> cases = {
         {"e = 0", 190, {{15, "of March 11, 2000."}, {16, "This is your"}, {17, "goal weight."}}},
-        {"e = 1", 191, {{15, "of March 11, 2000,"}, {16, "1 pound above"}, {17, "your goal weight"},
-                        {18, "of 190 pounds."}}},
-        {"e = 2", 192, {{15, "of March 11, 2000,"}, {16, "2 pounds above"}, {17, "your goal weight"},
-                        {18, "of 190 pounds."}}},
-        {"e = -1", 189, {{15, "of March 11, 2000,"}, {16, "1 pound below"}, {17, "your goal weight"},
-                         {18, "of 190 pounds."}}},
+        {"e = 1",
+         191,
+         {{15, "of March 11, 2000,"}, {16, "1 pound above"}, {17, "your goal weight"}, {18, "of 190 pounds."}}},
+        {"e = 2",
+         192,
+         {{15, "of March 11, 2000,"}, {16, "2 pounds above"}, {17, "your goal weight"}, {18, "of 190 pounds."}}},
+        {"e = -1",
+         189,
+         {{15, "of March 11, 2000,"}, {16, "1 pound below"}, {17, "your goal weight"}, {18, "of 190 pounds."}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,14 +253,19 @@ TEST(Results, WeightPlotReachDate) {
     // (1, 200) and (5, 199): a = 200.25, b = -0.25; on day 71 the trend is
     // 182.5, which rounds to the even 182; it meets 190 on day 41.
     const Rows expected = Concat(
-        WeightHead(" 199.0 lb", " 200.0 lb", " 199.5 lb", " 199.0 lb", "Lose 0.99 lb/wk",
-                   "Lose 1.75 lb/wk"),
-        {{11, "At current rate, "}, {12, "you will weigh"}, {13, "182 pounds on"},
-         {14, "your goal date"}, {15, "of March 11, 2000,"}, {16, "8 pounds below"},
-         {17, "your goal weight"}, {18, "of 190 pounds."}, {19, "You will reach"},
-         {20, "your goal weight"}, {21, "on February 11, 2000."}});
-    EXPECT_EQ(Results(MakePlan(kJan1, kMar11, 200, 190, {{1, 200}, {5, 199}}), PlotKind::Weight),
-              expected);
+        WeightHead(" 199.0 lb", " 200.0 lb", " 199.5 lb", " 199.0 lb", "Lose 0.99 lb/wk", "Lose 1.75 lb/wk"),
+        {{11, "At current rate, "},
+         {12, "you will weigh"},
+         {13, "182 pounds on"},
+         {14, "your goal date"},
+         {15, "of March 11, 2000,"},
+         {16, "8 pounds below"},
+         {17, "your goal weight"},
+         {18, "of 190 pounds."},
+         {19, "You will reach"},
+         {20, "your goal weight"},
+         {21, "on February 11, 2000."}});
+    EXPECT_EQ(Results(MakePlan(kJan1, kMar11, 200, 190, {{1, 200}, {5, 199}}), PlotKind::Weight), expected);
 }
 
 TEST(Results, WeightPlotReachDateOutOfReach) {
@@ -251,12 +277,10 @@ TEST(Results, WeightPlotReachDateOutOfReach) {
     // lies more than 2000 days out.
     for (const Case& c : {Case{"t <= 0", 201}, Case{"t > 2000", 199.99}}) {
         SCOPED_TRACE(c.name);
-        const Rows rows =
-            Results(MakePlan(kJan1, kMar11, 200, 190, {{1, 200}, {5, c.second}}), PlotKind::Weight);
+        const Rows rows = Results(MakePlan(kJan1, kMar11, 200, 190, {{1, 200}, {5, c.second}}), PlotKind::Weight);
         EXPECT_EQ(rows.back().first, 18);
     }
-    const Rows rising =
-        Results(MakePlan(kJan1, kMar11, 200, 190, {{1, 200}, {5, 201}}), PlotKind::Weight);
+    const Rows rising = Results(MakePlan(kJan1, kMar11, 200, 190, {{1, 200}, {5, 201}}), PlotKind::Weight);
     EXPECT_EQ(rising[12].second, "Gain 1.75 lb/wk");
     EXPECT_EQ(rising[15].second, "218 pounds on");  // 217.5 to the even 218
 }
@@ -273,8 +297,7 @@ TEST(Results, GoalRateFormats) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const Rows rows = Results(MakePlan(kJan1, {3, 10, 2000}, c.startWeight, 150, {{5, 150}}),
-                                  PlotKind::Weight);
+        const Rows rows = Results(MakePlan(kJan1, {3, 10, 2000}, c.startWeight, 150, {{5, 150}}), PlotKind::Weight);
         EXPECT_EQ(rows[10], (std::pair<double, std::string>{8, c.text}));
     }
 }
@@ -283,15 +306,17 @@ TEST(Results, GoalPlotRows) {
     // Flat goal line at 180; differences 1 (day 1) and 1.02 (day 5). The box
     // adds 0.05 to the cursor's difference before it rounds.
     const Rows expected = {
-        {1.75, "GOAL RESULTS"}, {4, "Difference from"}, {5, "goal line:"},
-        {7, "January 5:"},      {7, " 1.1 lb"},          {8, "High:"},
-        {8, " 1.0 lb"},         {9, "Ave:"},             {9, " 1.0 lb"},
-        {10, "Low:"},           {10, " 1.0 lb"},         {12, "At current rate,"},
-        {13, "your weight will"}, {14, "be 1.3 pounds"},  {15, "above the goal "},
-        {16, "line on your"},   {17, "chosen goal date"}, {18, "of March 11, 2000."},
+        {1.75, "GOAL RESULTS"},   {4, "Difference from"},
+        {5, "goal line:"},        {7, "January 5:"},
+        {7, " 1.1 lb"},           {8, "High:"},
+        {8, " 1.0 lb"},           {9, "Ave:"},
+        {9, " 1.0 lb"},           {10, "Low:"},
+        {10, " 1.0 lb"},          {12, "At current rate,"},
+        {13, "your weight will"}, {14, "be 1.3 pounds"},
+        {15, "above the goal "},  {16, "line on your"},
+        {17, "chosen goal date"}, {18, "of March 11, 2000."},
     };
-    EXPECT_EQ(Results(MakePlan(kJan1, kMar11, 180, 180, {{1, 181}, {5, 181.02}}), PlotKind::Goal),
-              expected);
+    EXPECT_EQ(Results(MakePlan(kJan1, kMar11, 180, 180, {{1, 181}, {5, 181.02}}), PlotKind::Goal), expected);
 }
 
 TEST(Results, GoalPlotSmallProjections) {
@@ -327,7 +352,7 @@ TEST(Results, PlacementAndColours) {
     EXPECT_EQ(texts[2].align, BoxText::Right);
     EXPECT_EQ(texts[2].column, 77);
     EXPECT_EQ(texts[2].colour, 15);
-    EXPECT_EQ(texts[9].column, 70);  // "Goal Rate:"
+    EXPECT_EQ(texts[9].column, 70);   // "Goal Rate:"
     EXPECT_EQ(texts[13].column, 63);  // projection
     for (std::size_t i = 1; i < texts.size(); ++i) EXPECT_FALSE(texts[i].bold);
 }

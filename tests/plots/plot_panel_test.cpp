@@ -32,8 +32,7 @@ protected:
         state.table = testing::MonthTable();
         state.doc.FileTitle = "DIET";
         // Jan 1 .. Mar 11, 2000 from 180 to 150 lb; weights on days 2, 5 and 9.
-        state.log = MakePlan({1, 1, 2000}, {3, 11, 2000}, 180, 150,
-                             {{2, 178.5}, {5, 177.25}, {9, 176}});
+        state.log = MakePlan({1, 1, 2000}, {3, 11, 2000}, 180, 150, {{2, 178.5}, {5, 177.25}, {9, 176}});
         canvas.resize(1280, 700);
         canvas.show();
         canvas.SetTap(&rec);
@@ -90,7 +89,7 @@ TEST_F(PlotPanelTest, WeightPlotCursorFollowsTheKeyboard) {
     EXPECT_EQ(hsb->value(), 9);
     EXPECT_NE(rec.FindText("WEIGHT RESULTS"), nullptr);
     EXPECT_NE(rec.FindText("DIET"), nullptr);
-    EXPECT_NE(rec.FindText(" 180"), nullptr);  // top value label
+    EXPECT_NE(rec.FindText(" 180"), nullptr);             // top value label
     EXPECT_NE(rec.FindText("January 9, 2000"), nullptr);  // date tag
     EXPECT_TRUE(RowHas(3, "January 9:"));
     EXPECT_TRUE(RowHas(3, " 176.0 lb"));
@@ -247,8 +246,7 @@ protected:
         int n = 0;
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y) &&
-                    !(GetParam().code == CmdGoalPlot && Readout().contains(x, y)))
+                if (a.pixel(x, y) != b.pixel(x, y) && !(GetParam().code == CmdGoalPlot && Readout().contains(x, y)))
                     ++n;
         return n;
     }
@@ -265,8 +263,8 @@ TEST_P(PlotPictureTest, AfterAnyMovesThePictureIsAFreshPaint) {
     for (int i = 0; i < 20; ++i) QTest::keyClick(hsb, Qt::Key_Right);
     EXPECT_EQ(Differences(canvas.Image(), first), 0);  // back where it started
 
-    for (Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Right,
-                        Qt::Key_End, Qt::Key_PageUp})
+    for (Qt::Key key :
+         {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Right, Qt::Key_End, Qt::Key_PageUp})
         QTest::keyClick(hsb, key);
     hsb->setSliderDown(true);
     for (int p = hsb->value(); p > hsb->value() - 40; p -= 3) hsb->setSliderPosition(p);
@@ -318,16 +316,15 @@ TEST_P(PlotPictureTest, ACursorMoveChangesOnlyItsStrips) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PlotPictureTest,
-    ::testing::Values(PictureCase{"Weight1024x768", CmdWeightPlot, 1024, 768},
-                      PictureCase{"Weight1280x1024", CmdWeightPlot, 1280, 1024},
-                      PictureCase{"Weight1920x1080", CmdWeightPlot, 1920, 1080},
-                      PictureCase{"Weight1003x611", CmdWeightPlot, 1003, 611},
-                      PictureCase{"Goal1024x768", CmdGoalPlot, 1024, 768},
-                      PictureCase{"Goal1920x1080", CmdGoalPlot, 1920, 1080},
-                      PictureCase{"Goal1003x611", CmdGoalPlot, 1003, 611}),
-    [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, PlotPictureTest,
+                         ::testing::Values(PictureCase{"Weight1024x768", CmdWeightPlot, 1024, 768},
+                                           PictureCase{"Weight1280x1024", CmdWeightPlot, 1280, 1024},
+                                           PictureCase{"Weight1920x1080", CmdWeightPlot, 1920, 1080},
+                                           PictureCase{"Weight1003x611", CmdWeightPlot, 1003, 611},
+                                           PictureCase{"Goal1024x768", CmdGoalPlot, 1024, 768},
+                                           PictureCase{"Goal1920x1080", CmdGoalPlot, 1920, 1080},
+                                           PictureCase{"Goal1003x611", CmdGoalPlot, 1003, 611}),
+                         [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace pondrel

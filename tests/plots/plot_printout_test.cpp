@@ -32,9 +32,7 @@ PlotData Prepared(WeightLog& log, PlotKind kind) {
 }
 
 // Jan 1 .. Mar 11, 2000 from 180 to 150 lb: the axis is 150..180 in 6 steps.
-WeightLog WeightPlan() {
-    return MakePlan({1, 1, 2000}, {3, 11, 2000}, 180, 150, {{2, 177}, {4, 174}, {5, 171}});
-}
+WeightLog WeightPlan() { return MakePlan({1, 1, 2000}, {3, 11, 2000}, 180, 150, {{2, 177}, {4, 174}, {5, 171}}); }
 
 TEST(PlotPrintout, WeightPlotTextLines) {
     WeightLog log = WeightPlan();
@@ -53,12 +51,11 @@ TEST(PlotPrintout, WeightPlotTextLines) {
     Put(labels, 64, " 175");
     Put(labels, 74, " 180");
 
-    std::vector<std::string> expected = {"", "", "", "    PONDREL WEIGHT GOAL PLANNER 1996",
-                                         "    File: DIET", caption, labels, ""};
-    const char* dates[] = {"January  1, 2000",  "January  8, 2000",  "January 16, 2000",
-                           "January 24, 2000",  "February  1, 2000", "February  8, 2000",
-                           "February 16, 2000", "February 24, 2000", "March  3, 2000",
-                           "March 11, 2000"};
+    std::vector<std::string> expected = {"",      "",     "", "    PONDREL WEIGHT GOAL PLANNER 1996", "    File: DIET",
+                                         caption, labels, ""};
+    const char* dates[] = {"January  1, 2000",  "January  8, 2000",  "January 16, 2000",  "January 24, 2000",
+                           "February  1, 2000", "February  8, 2000", "February 16, 2000", "February 24, 2000",
+                           "March  3, 2000",    "March 11, 2000"};
     for (int i = 0; i < 10; ++i) {
         expected.push_back(std::string("    ") + dates[i]);
         if (i != 9) expected.insert(expected.end(), 4, "");
@@ -159,8 +156,7 @@ TEST(PlotPrintout, WeightPlotGraphics) {
 
 TEST(PlotPrintout, GoalPlotBarsFromTheZeroLine) {
     // Flat goal line at 180; day 4 has no weight and leaves a gap.
-    WeightLog log = MakePlan({1, 1, 2000}, {3, 11, 2000}, 180, 180,
-                             {{2, 183}, {3, 177}, {5, 184.5}});
+    WeightLog log = MakePlan({1, 1, 2000}, {3, 11, 2000}, 180, 180, {{2, 183}, {3, 177}, {5, 184.5}});
     const PlotData data = Prepared(log, PlotKind::Goal);
     ASSERT_NEAR(data.axis.AxisMin, -6, 1e-9);
     RecordingPrintPage page;

@@ -107,8 +107,7 @@ TEST(Listing, PrintsEveryPageThroughTheJob) {
     dialogs.answers = {IdOk};
     testing::RecordingPrintTarget target;
     NoCanvas canvas;
-    EXPECT_TRUE(RunPrintJob(dialogs, target, canvas, "DIET",
-                            [&](PrintPage& page) { PrintListing(page, pages); }));
+    EXPECT_TRUE(RunPrintJob(dialogs, target, canvas, "DIET", [&](PrintPage& page) { PrintListing(page, pages); }));
     ASSERT_EQ(target.jobs.size(), 1u);
     const auto& job = target.Last();
     ASSERT_EQ(job.pages.size(), 2u);

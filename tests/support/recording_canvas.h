@@ -28,7 +28,10 @@ public:
     void FillBox(double x1, double y1, double x2, double y2, Rgb colour) override;
     void PSet(double x, double y, Rgb colour) override;
     void Circle(double x, double y, double radius, Rgb colour) override;
-    void SetCurrent(double x, double y) override { curX_ = x; curY_ = y; }
+    void SetCurrent(double x, double y) override {
+        curX_ = x;
+        curY_ = y;
+    }
     double CurrentX() const override { return curX_; }
     double CurrentY() const override { return curY_; }
     void Print(const std::string& text, Rgb colour) override;
@@ -41,7 +44,10 @@ public:
     void Cls() override;
     void SetDrawWidth(int pixels) override { width_ = pixels; }
     void SetDrawStyle(int style) override { style_ = style; }
-    void SetHourglass(bool busy) override { busy_ = busy; if (busy) ++hourglassCount; }
+    void SetHourglass(bool busy) override {
+        busy_ = busy;
+        if (busy) ++hourglassCount;
+    }
 
     std::vector<CanvasOp> ops;
     int hourglassCount = 0;

@@ -13,22 +13,26 @@ RecordedPage& RecordingPrintPage::Current() {
 
 void RecordingPrintPage::Line(double x1, double y1, double x2, double y2) {
     Current().graphics.push_back({PrintOp::Line, x1, y1, x2, y2, width_, style_});
-    curX_ = x2; curY_ = y2;
+    curX_ = x2;
+    curY_ = y2;
 }
 
 void RecordingPrintPage::LineTo(double x2, double y2) {
     Current().graphics.push_back({PrintOp::LineTo, curX_, curY_, x2, y2, width_, style_});
-    curX_ = x2; curY_ = y2;
+    curX_ = x2;
+    curY_ = y2;
 }
 
 void RecordingPrintPage::Box(double x1, double y1, double x2, double y2) {
     Current().graphics.push_back({PrintOp::Box, x1, y1, x2, y2, width_, style_});
-    curX_ = x2; curY_ = y2;
+    curX_ = x2;
+    curY_ = y2;
 }
 
 void RecordingPrintPage::PSet(double x, double y) {
     Current().graphics.push_back({PrintOp::PSet, x, y, x, y, width_, style_});
-    curX_ = x; curY_ = y;
+    curX_ = x;
+    curY_ = y;
 }
 
 void RecordingPrintPage::PrintLine(const std::string& text) {

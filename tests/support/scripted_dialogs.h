@@ -23,8 +23,8 @@ public:
     std::optional<std::string> OpenFileName(const FileDialogSpec& spec) override;
     std::optional<std::string> SaveFileName(const FileDialogSpec& spec) override;
 
-    std::deque<int> answers;                            // message-box answers
-    std::deque<std::optional<std::string>> openNames;   // nullopt = Cancel
+    std::deque<int> answers;                           // message-box answers
+    std::deque<std::optional<std::string>> openNames;  // nullopt = Cancel
     std::deque<std::optional<std::string>> saveNames;
 
     // Runs while a message box is up, before it is answered: a test looks

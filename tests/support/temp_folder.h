@@ -18,21 +18,19 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() /
-               ("pondrel_" + name + "_" + std::to_string(getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("pondrel_" + name + "_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
         std::error_code ignored;
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(dir_, ignored);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::size_t FileCount() const {
-        return static_cast<std::size_t>(
-            std::distance(std::filesystem::directory_iterator(dir_), {}));
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
     }
     static std::string Bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
