@@ -31,6 +31,16 @@ ReadDate Local(int year, int month, int day, int ms) {
     return r;
 }
 
+// A wall-clock time in ms since 1970-01-01 00:00 as its day and time of day.
+ReadDate FromWallClock(long long wallMs) {
+    const long long day = wallMs >= 0 ? wallMs / kDayMs : -((-wallMs + kDayMs - 1) / kDayMs);
+    ReadDate r;
+    r.ok = true;
+    r.dayNumber = static_cast<double>(day + kUnixEpochDay);
+    r.msOfDay = static_cast<int>(wallMs - day * kDayMs);
+    return r;
+}
+
 }  // namespace
 
 DateReader::DateReader(QString format, const QTimeZone& local, int nearYear)
@@ -67,13 +77,7 @@ int DateReader::LocalOffset(long long utcSeconds) const {
 
 ReadDate DateReader::FromUtc(long long utcMs) const {
     const long long secs = utcMs >= 0 ? utcMs / 1000 : -((-utcMs + 999) / 1000);
-    const long long local = utcMs + static_cast<long long>(LocalOffset(secs)) * 1000;
-    const long long day = local >= 0 ? local / kDayMs : -((-local + kDayMs - 1) / kDayMs);
-    ReadDate r;
-    r.ok = true;
-    r.dayNumber = static_cast<double>(day + kUnixEpochDay);
-    r.msOfDay = static_cast<int>(local - day * kDayMs);
-    return r;
+    return FromWallClock(utcMs + static_cast<long long>(LocalOffset(secs)) * 1000);
 }
 
 void DateReader::Observe(std::string_view c) {
@@ -115,13 +119,7 @@ ReadDate DateReader::Finish(const RowClock& row, int year, int month, int day, i
     if (row.hasOffset && ms >= 0) {
         // The cell is in UTC; the row's offset gives the wall clock where
         // the weighing was taken.
-        const long long wall = UnixDay(year, month, day) * kDayMs + ms + row.offset * 1000LL;
-        const long long d = wall >= 0 ? wall / kDayMs : -((-wall + kDayMs - 1) / kDayMs);
-        ReadDate r;
-        r.ok = true;
-        r.dayNumber = static_cast<double>(d + kUnixEpochDay);
-        r.msOfDay = static_cast<int>(wall - d * kDayMs);
-        return r;
+        return FromWallClock(UnixDay(year, month, day) * kDayMs + ms + row.offset * 1000LL);
     }
     if (!zoned) return Local(year, month, day, ms);
     const long long utc = UnixDay(year, month, day) * kDayMs + (ms < 0 ? 0 : ms) - zoneOffset * 1000LL;
