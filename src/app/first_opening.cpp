@@ -40,7 +40,7 @@ void FirstOpening::PrepareFirstOpening() {
     QWindow unseen;
     unseen.create();
     unseen.setCursor(Qt::WaitCursor);
-    canvas_->MarkFirstOpeningPrepared();
+    prepared_ = true;
 }
 
 }  // namespace pondrel

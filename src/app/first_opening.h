@@ -19,6 +19,8 @@ public:
 
     // From now on the canvas's first paint starts the preparation.
     void WatchFirstPaint();
+    // The preparation is done (tests wait for it).
+    bool Prepared() const { return prepared_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +31,7 @@ private:
     CanvasWidget* canvas_;
     std::function<void()> makePanels_;
     std::function<bool()> ended_;
+    bool prepared_ = false;
 };
 
 }  // namespace pondrel

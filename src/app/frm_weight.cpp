@@ -495,4 +495,6 @@ void FrmWeight::closeEvent(QCloseEvent* event) {
 
 // ---- tool tips --------------------------------------------------------------
 
+bool FrmWeight::FirstOpeningPrepared() const { return firstOpening_ != nullptr && firstOpening_->Prepared(); }
+
 }  // namespace pondrel

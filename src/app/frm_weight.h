@@ -77,6 +77,8 @@ public:
     // Tool-tip state, visible for tests.
     int TipPending() const { return toolbar_->TipPending(); }
     int TipShown() const { return toolbar_->TipShown(); }
+    // A panel's first opening made ready (panels made, wait cursor loaded).
+    bool FirstOpeningPrepared() const;
     QTimer& Timer1() { return toolbar_->Timer1(); }
     void Timer1_Tick() { toolbar_->Timer1_Tick(); }
 
@@ -128,8 +130,7 @@ private:
     bool panelOpen_ = false;  // the panel CurrentView names has finished its Open, or drawn itself in it
     int opening_ = -1;        // the command whose panel's Open is running
     bool ended_ = false;
-    QTimer fitTimer_;           // runs from a restore until the window manager is done
-    bool exitRefused_ = false;  // the last Exit stopped without ending
+    QTimer fitTimer_;  // runs from a restore until the window manager is done
 };
 
 }  // namespace pondrel

@@ -88,11 +88,6 @@ public:
     QFont CanvasFont() const;
     // The caption font of buttons placed on the canvas (bold, a little smaller).
     QFont ButtonFont() const;
-    // The window has made a panel's first opening ready (its panels made,
-    // the wait cursor loaded) after the first paint.
-    void MarkFirstOpeningPrepared() { firstOpeningPrepared_ = true; }
-    bool FirstOpeningPrepared() const { return firstOpeningPrepared_; }
-
     QPointF ToLogical(const QPointF& devicePoint) const;
     QRectF ToDevice(const QRectF& canvasRect) const;
 
@@ -209,7 +204,6 @@ private:
     mutable SizedFont* fontNow_ = nullptr;
     mutable int lastFontId_ = 0;
     bool stampTexts_ = true;
-    bool firstOpeningPrepared_ = false;
     Canvas* tap_ = nullptr;
     Rgb back_ = 0xFFFFFF;
     bool clean_ = true;  // the picture holds (or would hold) nothing but `cleanColour_`

@@ -90,7 +90,7 @@ protected:
     // whatever the window queued has had its turn, however many steps.
     static void LetQueuedStepsRun() { QTest::qWait(20); }
     // The preparing after the first paint is done (the wait cursor loaded).
-    bool FirstOpeningPrepared() const { return w->Canvas().FirstOpeningPrepared(); }
+    bool FirstOpeningPrepared() const { return w->FirstOpeningPrepared(); }
     std::string Caption() const { return w->windowTitle().toStdString(); }
     void MoveOver(QWidget* target, QPoint at = {3, 3}) {
         QMouseEvent move(QEvent::MouseMove, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,

@@ -255,7 +255,7 @@ TEST_F(AppTest, AnExitRightAfterTheFirstPaintPreparesNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return exiter.seen; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->Ended(); }));
     LetQueuedStepsRun();
-    EXPECT_FALSE(w->Canvas().FirstOpeningPrepared());
+    EXPECT_FALSE(w->FirstOpeningPrepared());
     w->Canvas().removeEventFilter(&exiter);
 }
 
